@@ -1,0 +1,27 @@
+# The two commands a new machine needs: `make play` and `make test`.
+PRESET ?= dev
+
+.PHONY: play test build deps bench asan clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+
+play: build
+	./build/$(PRESET)/cakery
+
+test: build
+	ctest --preset $(PRESET)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	./build/release/bench/cakery_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,119 @@
+#include "app/AutoplayBot.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace cakery {
+
+namespace {
+constexpr double kStuckAfter = 20.0;
+const char* const kActions[] = {"tap", "hold", "drag", "press", "release", "wait", "waitFor"};
+
+std::string ActionOf(const nlohmann::json& step) {
+  for (const char* a : kActions)
+    if (step.contains(a)) return a;
+  return "";
+}
+}  // namespace
+
+void AutoplayBot::Validate(const nlohmann::json& steps) const {
+  std::string where = engine_.scene().sourceFile.empty() ? engine_.sceneName() : engine_.scene().sourceFile;
+  if (!steps.is_array()) throw AutoplayError(where + ": \"autoplay\" must be a list of steps");
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const auto& s = steps[i];
+    std::string at = where + ": autoplay step " + std::to_string(i + 1) + ": ";
+    if (!s.is_object()) throw AutoplayError(at + "a step is an object such as {\"tap\": \"@Egg\"}");
+    std::string action = ActionOf(s);
+    if (action.empty()) throw AutoplayError(at + "no action (tap, hold, drag, press, release, wait, waitFor)");
+    bool needsObject = action != "wait";
+    if (needsObject && (!s[action].is_string() || s[action].get<std::string>().rfind('@', 0) != 0))
+      throw AutoplayError(at + "\"" + action + "\" needs an \"@Object/Path\"");
+    if (action == "wait" && !s["wait"].is_number()) throw AutoplayError(at + "\"wait\" needs seconds");
+    if (action == "hold" && !s.contains("seconds") && !s.value("untilIdle", false))
+      throw AutoplayError(at + "\"hold\" needs \"seconds\" or \"untilIdle\": true");
+    if (action == "drag" && (!s.contains("to") || !s.contains("seconds")))
+      throw AutoplayError(at + "\"drag\" needs \"to\" and \"seconds\"");
+    if (s.contains("seconds") && (!s["seconds"].is_number() || s["seconds"].get<double>() <= 0))
+      throw AutoplayError(at + "\"seconds\" must be a positive number");
+    if (s.contains("delay") && (!s["delay"].is_number() || s["delay"].get<double>() < 0))
+      throw AutoplayError(at + "\"delay\" must be a number of seconds");
+  }
+}
+
+void AutoplayBot::SceneStarted() {
+  gestures_.Clear();
+  steps_ = engine_.scene().autoplay;
+  Validate(steps_);
+  step_ = 0;
+  stepStartedAt_ = engine_.time.time;
+  warnedStuck_ = false;
+}
+
+GameObject* AutoplayBot::Target(const nlohmann::json& reference) const {
+  if (!reference.is_string()) return nullptr;
+  std::string path = reference.get<std::string>();
+  return engine_.Find(std::string_view(path).substr(1));
+}
+
+bool AutoplayBot::Ready(const nlohmann::json& step) {
+  double waited = engine_.time.time - stepStartedAt_;
+  if (waited + 1e-6 < step.value("delay", 0.0)) return false;
+  std::string action = ActionOf(step);
+  if (action == "wait") return waited + 1e-6 >= step["wait"].get<double>();
+  GameObject* target = Target(step[action]);
+  if (action == "waitFor") return target && target->activeInHierarchy();
+  if (action == "release") return true;
+  return target && engine_.input().CanTakeInput(*target);
+}
+
+void AutoplayBot::Act(const nlohmann::json& step) {
+  std::string action = ActionOf(step);
+  if (action == "wait" || action == "waitFor") return;
+  Engine* engine = &engine_;
+  Ref<GameObject> target(Target(step[action]));
+  auto pointOf = [engine](Ref<GameObject> o) -> GesturePlayer::PointSource {
+    return [engine, o]() -> std::optional<Vec2> {
+      if (GameObject* g = o.Get()) return engine->input().TargetPoint(*g);
+      return std::nullopt;
+    };
+  };
+  GesturePlayer::Gesture g;
+  g.from = pointOf(target);
+  g.seconds = step.value("seconds", 0.0);
+  if (action == "tap") g.kind = GesturePlayer::Kind::Tap;
+  if (action == "press") g.kind = GesturePlayer::Kind::Press;
+  if (action == "release") g.kind = GesturePlayer::Kind::Release;
+  if (action == "hold") {
+    g.kind = GesturePlayer::Kind::Hold;
+    if (step.value("untilIdle", false)) {
+      if (!step.contains("seconds")) g.seconds = 1e9;
+      // Let go once the held object no longer takes presses: its step is done.
+      g.until = [engine, target] { return !target || !engine->input().CanTakeInput(*target); };
+    }
+  }
+  if (action == "drag") {
+    g.kind = GesturePlayer::Kind::Drag;
+    g.to = pointOf(Ref<GameObject>(Target(step["to"])));
+  }
+  gestures_.Add(std::move(g));
+}
+
+void AutoplayBot::Tick() {
+  if (!gestures_.Busy() && step_ < steps_.size()) {
+    const nlohmann::json& step = steps_[step_];
+    if (Ready(step)) {
+      Act(step);
+      ++step_;
+      stepStartedAt_ = engine_.time.time;
+      warnedStuck_ = false;
+    } else if (!warnedStuck_ && engine_.time.time - stepStartedAt_ > kStuckAfter) {
+      warnedStuck_ = true;
+      Log::Warning("autoplay in " + engine_.sceneName() + " is still waiting at step " + std::to_string(step_ + 1) +
+                   ": " + step.dump());
+    }
+  }
+  gestures_.Tick();
+}
+
+}  // namespace cakery

@@ -1,0 +1,16 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace cakery {
+
+void Time::Advance(double dt) {
+  double frame = std::clamp(dt, 0.0, kMaxFrameTime);
+  unscaledDeltaTime = frame;
+  deltaTime = frame * timeScale;
+  unscaledTime += unscaledDeltaTime;
+  time += deltaTime;
+  ++frameCount;
+}
+
+}  // namespace cakery

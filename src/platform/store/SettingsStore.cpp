@@ -1,0 +1,356 @@
+#include "platform/store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+namespace cakery {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out another copy of the game finishing a write, short enough not to stall a frame.
+constexpr int kBusyTimeoutMs = 250;
+
+// A locked or out-of-memory store is fine on disk, so it must not be moved aside.
+bool IsTransient(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+std::string PathText(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames the bad file to an unused .corrupt- name; nothing is ever deleted or overwritten.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  const std::string base = PathText(file.filename()) + ".corrupt-" + LocalStamp();
+  const auto named = [&](const std::string& name) {
+    return file.parent_path() / fs::path(std::u8string(name.begin(), name.end()));
+  };
+  fs::path aside = named(base);
+  for (int n = 1; Exists(aside); ++n) aside = named(base + "-" + std::to_string(n));
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  return aside;
+}
+
+// Clears a statement when the call that used it returns, so no read transaction stays open.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  // Bound with its length, so quotes, percent signs and even NUL bytes are kept as given.
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void EmitStore(Trace* trace, const std::string& key, const nlohmann::ordered_json& value) {
+  if (!trace) return;
+  try {
+    trace->Emit("store", {{"key", key}, {"value", value}});
+  } catch (const nlohmann::json::exception&) {
+    // The trace writes UTF-8 only; a key or text with other bytes is recorded with replacement marks.
+    const auto clean = [](const nlohmann::ordered_json& j) {
+      return nlohmann::ordered_json::parse(
+          j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    };
+    trace->Emit("store", {{"key", clean(key)}, {"value", clean(value)}});
+  }
+}
+
+}  // namespace
+
+struct SettingsStore::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* find = nullptr;
+  sqlite3_stmt* write = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* keys = nullptr;
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    for (sqlite3_stmt* statement : {find, write, remove, removeAll, keys}) sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+
+  struct Outcome {
+    bool transient = false;
+    std::string reason;
+  };
+
+  static std::unique_ptr<Connection> Connect(const std::string& name, Outcome& outcome) {
+    auto connection = std::make_unique<Connection>();
+    const auto fail = [&](int rc, std::string reason) {
+      outcome.transient = IsTransient(rc);
+      outcome.reason = std::move(reason);
+      return nullptr;
+    };
+    // A failed open still hands back a handle that must be closed, which the Connection does.
+    int rc = sqlite3_open_v2(name.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    sqlite3* db = connection->db;
+    if (!db) return fail(SQLITE_NOMEM, "out of memory");
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    const auto exec = [&](const char* sql) {
+      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      return rc == SQLITE_OK;
+    };
+    if (!exec("PRAGMA synchronous=FULL")) return fail(rc, sqlite3_errmsg(db));
+
+    // Checked before anything is written, so a damaged file is moved aside exactly as it was found.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    std::string verdict;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      if (!verdict.empty()) verdict += "; ";
+      verdict += text ? text : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
+
+    // A rollback journal keeps the store to a single file between runs, and writes are too rare
+    // for WAL's concurrency to matter.
+    if (!exec("PRAGMA journal_mode=DELETE")) return fail(rc, sqlite3_errmsg(db));
+    if (!exec("CREATE TABLE IF NOT EXISTS settings ("
+              " key TEXT PRIMARY KEY NOT NULL,"
+              " int_value INTEGER,"
+              " text_value TEXT,"
+              " CHECK ((int_value IS NULL) <> (text_value IS NULL)))"))
+      return fail(rc, sqlite3_errmsg(db));
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&connection->find, "SELECT int_value, text_value FROM settings WHERE key = ?1"},
+        {&connection->write, "INSERT OR REPLACE INTO settings (key, int_value, text_value) VALUES (?1, ?2, ?3)"},
+        {&connection->remove, "DELETE FROM settings WHERE key = ?1"},
+        {&connection->removeAll, "DELETE FROM settings"},
+        {&connection->keys, "SELECT key FROM settings ORDER BY key"},
+    };
+    for (const auto& [slot, sql] : statements) {
+      rc = sqlite3_prepare_v2(db, sql, -1, slot, nullptr);
+      // A database with some other table called settings is no store of ours.
+      if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    }
+    return connection;
+  }
+
+  struct Value {
+    enum class Kind { Missing, Int, Text };
+    Kind kind = Kind::Missing;
+    std::int64_t number = 0;
+    std::string text;
+  };
+
+  Value Find(const std::string& key) const {
+    StatementUse use(find);
+    BindText(find, 1, key);
+    Value value;
+    const int rc = sqlite3_step(find);
+    if (rc == SQLITE_ROW) {
+      if (sqlite3_column_type(find, 0) == SQLITE_INTEGER) {
+        value.kind = Value::Kind::Int;
+        value.number = sqlite3_column_int64(find, 0);
+      } else if (sqlite3_column_type(find, 1) == SQLITE_TEXT) {
+        value.kind = Value::Kind::Text;
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(find, 1));
+        const int size = sqlite3_column_bytes(find, 1);
+        if (text) value.text.assign(text, static_cast<std::size_t>(size));
+      }
+    } else if (rc != SQLITE_DONE) {
+      Log::Error("settings store: could not read '" + key + "': " + sqlite3_errmsg(db));
+    }
+    return value;
+  }
+
+  bool PutInt(const std::string& key, int number) const {
+    StatementUse use(write);
+    BindText(write, 1, key);
+    sqlite3_bind_int64(write, 2, number);
+    sqlite3_bind_null(write, 3);
+    return Run(write, "write", &key);
+  }
+
+  bool PutText(const std::string& key, const std::string& text) const {
+    StatementUse use(write);
+    BindText(write, 1, key);
+    sqlite3_bind_null(write, 2);
+    BindText(write, 3, text);
+    return Run(write, "write", &key);
+  }
+
+  bool Remove(const std::string& key) const {
+    StatementUse use(remove);
+    BindText(remove, 1, key);
+    return Run(remove, "delete", &key);
+  }
+
+  bool RemoveAll() const {
+    StatementUse use(removeAll);
+    return Run(removeAll, "delete all keys", nullptr);
+  }
+
+  // Each statement runs in autocommit, so it is its own transaction, committed (and with
+  // synchronous=FULL, synced) by the time the step returns.
+  bool Run(sqlite3_stmt* statement, std::string_view action, const std::string* key) const {
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    std::string line = "settings store: could not " + std::string(action);
+    if (key) line += " '" + *key + "'";
+    Log::Error(line + ": " + sqlite3_errmsg(db));
+    return false;
+  }
+
+  std::vector<std::string> Keys() const {
+    StatementUse use(keys);
+    std::vector<std::string> out;
+    int rc;
+    while ((rc = sqlite3_step(keys)) == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(keys, 0));
+      const int size = sqlite3_column_bytes(keys, 0);
+      out.emplace_back(text ? std::string(text, static_cast<std::size_t>(size)) : std::string());
+    }
+    if (rc != SQLITE_DONE) Log::Error(std::string("settings store: could not list keys: ") + sqlite3_errmsg(db));
+    return out;
+  }
+};
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
+  const std::string shown = PathText(file);
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  const bool existed = Exists(file);
+  Connection::Outcome outcome;
+  std::unique_ptr<Connection> connection = Connection::Connect(shown, outcome);
+
+  if (!connection && existed && !outcome.transient) {
+    std::string moveError;
+    if (const std::optional<fs::path> aside = MoveAside(file, moveError)) {
+      Log::Warning("settings store " + shown + " could not be used (" + outcome.reason + "); kept it as " +
+                   PathText(*aside) + " and started a fresh store");
+      connection = Connection::Connect(shown, outcome);
+    } else {
+      outcome.reason += "; could not move it aside: " + moveError;
+    }
+  }
+  if (connection) return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), false));
+
+  if (ec) outcome.reason += "; could not create its folder: " + ec.message();
+  Log::Error("settings store " + shown + " could not be opened (" + outcome.reason +
+             "); settings will only last until the game closes");
+  Connection::Outcome memoryOutcome;
+  connection = Connection::Connect(":memory:", memoryOutcome);
+  if (!connection) Log::Error("settings store: no in-memory store either (" + memoryOutcome.reason + ")");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), true));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
+  Connection::Outcome outcome;
+  std::unique_ptr<Connection> connection = Connection::Connect(":memory:", outcome);
+  if (!connection) Log::Error("settings store: no in-memory store (" + outcome.reason + ")");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), true));
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<Connection> connection, bool inMemory)
+    : connection_(std::move(connection)), inMemory_(inMemory) {}
+
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::GetInt(const std::string& key, int fallback) const {
+  if (!connection_) return fallback;
+  const Connection::Value value = connection_->Find(key);
+  if (value.kind != Connection::Value::Kind::Int) return fallback;
+  // Only a hand-edited file can hold a number this large; it reads as unset rather than wrapped.
+  if (value.number < std::numeric_limits<int>::min() || value.number > std::numeric_limits<int>::max())
+    return fallback;
+  return static_cast<int>(value.number);
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+  if (connection_ && connection_->PutInt(key, value)) EmitStore(trace_, key, value);
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
+  if (!connection_) return fallback;
+  Connection::Value value = connection_->Find(key);
+  if (value.kind != Connection::Value::Kind::Text) return fallback;
+  return std::move(value.text);
+}
+
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+  if (connection_ && connection_->PutText(key, value)) EmitStore(trace_, key, value);
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+  return connection_ && connection_->Find(key).kind != Connection::Value::Kind::Missing;
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+  if (connection_ && connection_->Remove(key)) EmitStore(trace_, key, nullptr);
+}
+
+void SettingsStore::DeleteAll() {
+  if (!connection_) return;
+  // Listed first so the trace shows each key going, the same as a DeleteKey would.
+  const std::vector<std::string> keys = trace_ ? connection_->Keys() : std::vector<std::string>();
+  if (!connection_->RemoveAll()) return;
+  for (const std::string& key : keys) EmitStore(trace_, key, nullptr);
+}
+
+void SettingsStore::Save() {}
+
+void SettingsStore::AttachTrace(Trace* trace) { trace_ = trace; }
+
+}  // namespace cakery

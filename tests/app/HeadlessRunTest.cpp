@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/RunProgram.h"
+
+namespace cakery {
+namespace {
+
+using testing::RunCakery;
+
+const std::string kAssets = std::string(CAKERY_TEST_DATA) + "/engine";
+
+std::vector<std::string> KitchenRun(const std::string& dataDir) {
+  return {"--headless", "--data-dir", dataDir, "--assets", kAssets, "--scene", "Kitchen",
+          "--input", kAssets + "/kitchen.input", "--trace", "-", "--seed", "7"};
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(HeadlessRun, AnInputScriptRunPrintsItsTraceAndRepeatsExactly) {
+  auto first = RunCakery(KitchenRun(testing::FreshTempDir("kitchen")));
+  auto second = RunCakery(KitchenRun(testing::FreshTempDir("kitchen")));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out) << "a seeded run with a fixed frame time repeats frame for frame";
+  // The recorded trace of this run: any change to frame timing, routing or event order shows here.
+  EXPECT_EQ(first.out, ReadFile(kAssets + "/kitchen.trace.jsonl"));
+}
+
+TEST(HeadlessRun, TheBotPlaysAScenesAutoplaySteps) {
+  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("bot"), "--assets", kAssets, "--scene",
+                        "Kitchen", "--autoplay", "1", "--max-time", "5", "--trace", "-"});
+  EXPECT_EQ(run.exitCode, 4) << "no level was started, so the stop condition is not met";
+  EXPECT_NE(run.out.find(R"("ev":"press","path":"Egg")"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(R"("ev":"click","path":"Canvas/Done")"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(R"("ev":"exit","code":4)"), std::string::npos);
+}
+
+TEST(HeadlessRun, BadInputEndsWithItsExitCodeAndAMessageNamingThePlace) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string messagePart;
+  };
+  const std::string data = testing::FreshTempDir("bad");
+  const std::vector<std::string> base{"--headless", "--data-dir", data, "--assets", kAssets};
+  auto with = [&](std::vector<std::string> more) {
+    auto all = base;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"a dangling reference", with({"--scene", "Broken"}), 3, "Broken.json"},
+      {"the object and field of the reference", with({"--scene", "Broken"}), 3, "Bowl"},
+      {"a missing scene", with({"--scene", "Nowhere"}), 3, "Nowhere"},
+      {"a malformed input script", with({"--scene", "Kitchen", "--input", kAssets + "/bad.input"}), 3,
+       "bad.input:2"},
+      {"an unknown option", with({"--fly"}), 2, "--fly"},
+      {"a bad frame time", with({"--fixed-dt", "-1"}), 2, "fixed-dt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto run = RunCakery(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+  }
+}
+
+TEST(HeadlessRun, UntilSceneEndsTheRunWhenTheSceneOpens) {
+  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("until"), "--assets", kAssets, "--scene",
+                        "Kitchen", "--until-scene", "Kitchen", "--trace", "-"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "{\"t\":0.0,\"ev\":\"scene\",\"name\":\"Kitchen\"}\n{\"t\":0.0,\"ev\":\"exit\",\"code\":0}\n");
+}
+
+}  // namespace
+}  // namespace cakery

@@ -1,0 +1,452 @@
+#include "platform/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+namespace cakery {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on a file directly, the way another tool or another copy of the game would.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+  int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    std::random_device seed;
+    dir_ = fs::temp_directory_path() / ("cakery-store-test-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // One folder down, so opening also has to create the folder.
+  fs::path File() const { return dir_ / "save" / "settings.db"; }
+
+  // The moved-aside copies beside File(); a .corrupt- file not named as expected fails the test.
+  std::vector<fs::path> AsideCopies() const {
+    std::vector<fs::path> out;
+    if (!fs::exists(File().parent_path())) return out;
+    static const std::regex name(R"(settings\.db\.corrupt-[0-9]{8}-[0-9]{6}(-[0-9]+)?)");
+    for (const auto& entry : fs::directory_iterator(File().parent_path())) {
+      const std::string filename = entry.path().filename().string();
+      if (filename.find(".corrupt-") == std::string::npos) continue;
+      EXPECT_TRUE(std::regex_match(filename, name)) << filename;
+      if (std::regex_match(filename, name)) out.push_back(entry.path());
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
+  {
+    auto store = SettingsStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->InMemory());
+    store->SetInt("volume", 7);
+    store->SetInt("lowest", INT_MIN);
+    store->SetInt("highest", INT_MAX);
+    store->SetString("baker", "Poppy");
+    store->SetString("blank", "");
+    store->SetInt("level", 1);
+    store->SetInt("level", 2);
+    store->SetString("flavour", "lemon");
+    store->SetString("flavour", "cherry");
+    store->SetString("changed-type", "text first");
+    store->SetInt("changed-type", 5);
+    store->SetInt("removed", 9);
+    store->DeleteKey("removed");
+    store->DeleteKey("never-set");
+    store->Save();
+  }
+  ASSERT_TRUE(fs::exists(File()));
+
+  struct Expected {
+    std::string key;
+    std::optional<int> number;
+    std::optional<std::string> text;
+  };
+  const Expected cases[] = {
+      {"volume", 7, std::nullopt},         {"lowest", INT_MIN, std::nullopt},
+      {"highest", INT_MAX, std::nullopt},  {"baker", std::nullopt, "Poppy"},
+      {"blank", std::nullopt, ""},         {"level", 2, std::nullopt},
+      {"flavour", std::nullopt, "cherry"}, {"changed-type", 5, std::nullopt},
+      {"removed", std::nullopt, std::nullopt}, {"never-set", std::nullopt, std::nullopt},
+  };
+  auto store = SettingsStore::Open(File());
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store->HasKey(c.key), c.number.has_value() || c.text.has_value());
+    // Each key answers with its own type and falls back for the other.
+    EXPECT_EQ(store->GetInt(c.key, -99), c.number.value_or(-99));
+    EXPECT_EQ(store->GetString(c.key, "fallback"), c.text.value_or("fallback"));
+  }
+}
+
+TEST_F(SettingsStoreTest, DeleteAllClearsTheFileAndTheStoreStaysWritable) {
+  {
+    auto store = SettingsStore::Open(File());
+    store->SetInt("coins", 40);
+    store->SetString("baker", "Poppy");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("coins"));
+    store->SetInt("after", 1);
+  }
+  auto store = SettingsStore::Open(File());
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_FALSE(store->HasKey("baker"));
+  EXPECT_EQ(store->GetInt("after"), 1);
+}
+
+TEST_F(SettingsStoreTest, WrongTypeReadsAsFallback) {
+  auto store = SettingsStore::Open(File());
+  store->SetInt("count", 42);
+  // A text that looks like a number is still a text.
+  store->SetString("digits", "42");
+
+  EXPECT_EQ(store->GetString("count", "none"), "none");
+  EXPECT_EQ(store->GetString("count"), "");
+  EXPECT_EQ(store->GetInt("digits", -1), -1);
+  EXPECT_EQ(store->GetInt("digits"), 0);
+  EXPECT_TRUE(store->HasKey("count"));
+  EXPECT_TRUE(store->HasKey("digits"));
+  EXPECT_EQ(store->GetInt("count", -1), 42);
+  EXPECT_EQ(store->GetString("digits", "none"), "42");
+}
+
+TEST_F(SettingsStoreTest, WriteIsCommittedWhenItReturns) {
+  auto writer = SettingsStore::Open(File());
+  writer->SetInt("coins", 15);
+  writer->SetString("baker", "Poppy");
+  // A second connection sees nothing that is still sitting in an open transaction.
+  auto reader = SettingsStore::Open(File());
+  EXPECT_EQ(reader->GetInt("coins"), 15);
+  EXPECT_EQ(reader->GetString("baker"), "Poppy");
+  writer->DeleteKey("coins");
+  EXPECT_FALSE(reader->HasKey("coins"));
+}
+
+TEST_F(SettingsStoreTest, KeysAndValuesWithSqlMetacharactersAreStoredVerbatim) {
+  const std::vector<std::string> keys = {
+      "it's",
+      "\"quoted\"",
+      "'; DROP TABLE settings; --",
+      "x' OR '1'='1",
+      "100%_done",
+      "back\\slash",
+      "?1",
+      "",
+      std::string("nul\0inside", 10),
+      "cr\xC3\xA8me \xF0\x9F\x8D\xB0",
+  };
+  {
+    auto store = SettingsStore::Open(File());
+    for (const std::string& key : keys) store->SetString(key, "value of " + key);
+    store->SetInt("plain", 3);
+    // Deleting a key built to match every row must only delete that key.
+    store->DeleteKey("' OR 1=1 --");
+    store->DeleteKey("%");
+  }
+  auto store = SettingsStore::Open(File());
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    EXPECT_EQ(store->GetString(key, "missing"), "value of " + key);
+  }
+  EXPECT_EQ(store->GetInt("plain"), 3);
+  // The key with a NUL byte must not have been cut short at it.
+  EXPECT_FALSE(store->HasKey("nul"));
+  EXPECT_FALSE(store->HasKey("100"));
+}
+
+TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedFallsBackToMemory) {
+  // A plain file where the folder should be stops the store even when running with full rights.
+  const fs::path blocker = dir_ / "blocker";
+  WriteBytes(blocker, "not a folder");
+  const int errors = Log::ErrorCount();
+
+  auto store = SettingsStore::Open(blocker / "settings.db");
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(Log::ErrorCount(), errors + 1);
+  store->SetInt("coins", 5);
+  store->SetString("baker", "Poppy");
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_EQ(store->GetString("baker"), "Poppy");
+  EXPECT_EQ(ReadBytes(blocker), "not a folder");
+}
+
+TEST_F(SettingsStoreTest, StoreLockedByAnotherProgramIsLeftInPlace) {
+  SettingsStore::Open(File())->SetInt("coins", 30);
+  RawDatabase other(File());
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  const int errors = Log::ErrorCount();
+
+  {
+    auto store = SettingsStore::Open(File());
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_TRUE(AsideCopies().empty());
+  }
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  auto store = SettingsStore::Open(File());
+  EXPECT_FALSE(store->InMemory());
+  EXPECT_EQ(store->GetInt("coins"), 30);
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsTakenAsANewStore) {
+  WriteBytes(File(), "");
+  const int warnings = Log::WarningCount();
+  auto store = SettingsStore::Open(File());
+  EXPECT_FALSE(store->InMemory());
+  EXPECT_EQ(Log::WarningCount(), warnings);
+  EXPECT_TRUE(AsideCopies().empty());
+  store->SetInt("coins", 2);
+  EXPECT_EQ(store->GetInt("coins"), 2);
+}
+
+std::vector<nlohmann::json> TraceLines(const std::string& text) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndNotTraced) {
+  auto store = SettingsStore::Open(File());
+  store->SetInt("coins", 1);
+  std::ostringstream out;
+  Trace trace;
+  trace.OpenStream(out);
+  store->AttachTrace(&trace);
+
+  RawDatabase other(File());
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  const std::pair<const char*, std::function<void()>> writes[] = {
+      {"SetInt", [&] { store->SetInt("coins", 2); }},
+      {"SetString", [&] { store->SetString("baker", "Poppy"); }},
+      {"DeleteKey", [&] { store->DeleteKey("coins"); }},
+      {"DeleteAll", [&] { store->DeleteAll(); }},
+  };
+  for (const auto& [name, write] : writes) {
+    SCOPED_TRACE(name);
+    const int errors = Log::ErrorCount();
+    EXPECT_NO_THROW(write());
+    EXPECT_GT(Log::ErrorCount(), errors);
+  }
+  EXPECT_EQ(out.str(), "");
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+  EXPECT_EQ(store->GetInt("coins"), 1);
+  EXPECT_FALSE(store->HasKey("baker"));
+  store->SetInt("coins", 3);
+  EXPECT_EQ(store->GetInt("coins"), 3);
+  const std::vector<nlohmann::json> lines = TraceLines(out.str());
+  ASSERT_EQ(lines.size(), 1u) << out.str();
+  EXPECT_EQ(lines[0]["key"], "coins");
+  EXPECT_EQ(lines[0]["value"], 3);
+}
+
+TEST_F(SettingsStoreTest, TraceRecordsEachWriteWithItsJsonType) {
+  auto store = SettingsStore::Open(File());
+  store->SetInt("before-attach", 1);
+  std::ostringstream out;
+  Trace trace;
+  trace.OpenStream(out);
+  store->AttachTrace(&trace);
+
+  store->SetInt("coins", 12);
+  store->SetString("baker", "Poppy");
+  store->SetString("digits", "42");
+  store->SetInt("negative", -5);
+  store->DeleteKey("coins");
+  store->DeleteAll();
+  store->AttachTrace(nullptr);
+  store->SetInt("after-detach", 1);
+
+  const nlohmann::json expected[][2] = {
+      {"coins", 12},     {"baker", "Poppy"},    {"digits", "42"},        {"negative", -5},
+      {"coins", nullptr}, {"baker", nullptr},   {"before-attach", nullptr}, {"digits", nullptr},
+      {"negative", nullptr},
+  };
+  const std::vector<nlohmann::json> lines = TraceLines(out.str());
+  ASSERT_EQ(lines.size(), std::size(expected)) << out.str();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].dump());
+    EXPECT_EQ(lines[i]["ev"], "store");
+    EXPECT_EQ(lines[i]["key"], expected[i][0]);
+    // JSON equality tells 42 from "42" and null from a missing field.
+    ASSERT_TRUE(lines[i].contains("value"));
+    EXPECT_EQ(lines[i]["value"], expected[i][1]);
+    EXPECT_EQ(lines[i]["value"].is_number_integer(), expected[i][1].is_number_integer());
+    EXPECT_EQ(lines[i]["value"].is_string(), expected[i][1].is_string());
+    EXPECT_EQ(lines[i]["value"].is_null(), expected[i][1].is_null());
+  }
+}
+
+TEST_F(SettingsStoreTest, TraceCopesWithBytesThatAreNotUtf8) {
+  auto store = SettingsStore::Open(File());
+  std::ostringstream out;
+  Trace trace;
+  trace.OpenStream(out);
+  store->AttachTrace(&trace);
+  const std::string key = "name\xFF";
+  const std::string value = "\xC3(";
+
+  EXPECT_NO_THROW(store->SetString(key, value));
+  EXPECT_EQ(store->GetString(key), value);
+  const std::vector<nlohmann::json> lines = TraceLines(out.str());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["ev"], "store");
+  EXPECT_TRUE(lines[0]["key"].is_string());
+  EXPECT_TRUE(lines[0]["value"].is_string());
+}
+
+// A real store file spanning many pages, to be damaged in different ways.
+std::string ValidStoreBytes(const fs::path& scratch) {
+  {
+    auto store = SettingsStore::Open(scratch);
+    for (int i = 0; i < 100; ++i) store->SetString("key-" + std::to_string(i), std::string(1000, 'a' + i % 26));
+  }
+  return ReadBytes(scratch);
+}
+
+struct DamagedFile {
+  const char* name;
+  std::function<std::string(const fs::path& scratch)> bytes;
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
+
+class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedStoreTest, IsKeptAsideIntactAndReplacedByAFreshStore) {
+  const std::string bad = GetParam().bytes(dir_ / "scratch" / "source.db");
+  ASSERT_FALSE(bad.empty());
+  WriteBytes(File(), bad);
+  const int warnings = Log::WarningCount();
+
+  {
+    auto store = SettingsStore::Open(File());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(Log::WarningCount(), warnings + 1);
+    const std::vector<fs::path> aside = AsideCopies();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bad);
+    EXPECT_NE(Log::LastLine().find(File().string()), std::string::npos) << Log::LastLine();
+    EXPECT_NE(Log::LastLine().find(aside[0].string()), std::string::npos) << Log::LastLine();
+
+    EXPECT_FALSE(store->HasKey("key-1"));
+    store->SetInt("coins", 8);
+  }
+  auto store = SettingsStore::Open(File());
+  EXPECT_EQ(store->GetInt("coins"), 8);
+  EXPECT_EQ(Log::WarningCount(), warnings + 1);
+  EXPECT_EQ(AsideCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(
+        DamagedFile{"RandomBytes",
+                    [](const fs::path&) {
+                      std::mt19937 noise(1234);
+                      std::string bytes(8192, '\0');
+                      for (char& c : bytes) c = static_cast<char>(noise());
+                      return bytes;
+                    }},
+        DamagedFile{"PlainText", [](const fs::path&) { return std::string("volume=7\nbaker=Poppy\n"); }},
+        DamagedFile{"HeaderOnly", [](const fs::path& scratch) { return ValidStoreBytes(scratch).substr(0, 100); }},
+        DamagedFile{"CutInHalf",
+                    [](const fs::path& scratch) {
+                      const std::string bytes = ValidStoreBytes(scratch);
+                      return bytes.substr(0, bytes.size() / 2);
+                    }},
+        DamagedFile{"MiscountedPage",
+                    [](const fs::path& scratch) {
+                      // Every row still reads; only the page check sees a leaf's free-byte count is wrong.
+                      std::string bytes = ValidStoreBytes(scratch);
+                      const std::size_t page = (static_cast<unsigned char>(bytes[16]) << 8) |
+                                               static_cast<unsigned char>(bytes[17]);
+                      for (std::size_t at = 2 * page; at < bytes.size(); at += page) {
+                        if (bytes[at] != 0x0d) continue;
+                        bytes[at + 7] = static_cast<char>(200);
+                        return bytes;
+                      }
+                      ADD_FAILURE() << "no table leaf page to damage";
+                      return bytes;
+                    }},
+        DamagedFile{"SomeOtherDatabase",
+                    [](const fs::path& scratch) {
+                      fs::create_directories(scratch.parent_path());
+                      {
+                        RawDatabase other(scratch);
+                        EXPECT_EQ(other.Exec("CREATE TABLE settings (name TEXT, payload BLOB);"
+                                             "INSERT INTO settings VALUES ('key-1', x'00ff')"),
+                                  SQLITE_OK);
+                      }
+                      return ReadBytes(scratch);
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  // Several in a row usually land in the same second, so later copies need their own names.
+  std::vector<std::string> written;
+  for (int round = 0; round < 3; ++round) {
+    written.push_back("garbage round " + std::to_string(round) + std::string(600, static_cast<char>('A' + round)));
+    WriteBytes(File(), written.back());
+    auto store = SettingsStore::Open(File());
+    EXPECT_FALSE(store->InMemory());
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& copy : AsideCopies()) kept.push_back(ReadBytes(copy));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, written);
+}
+
+}  // namespace
+}  // namespace cakery

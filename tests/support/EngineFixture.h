@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace cakery::testing {
+
+// An engine on the fixed 1/60 s clock, quiet on standard error, with its trace kept in memory.
+class EngineFixture : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 1.0 / 60.0;
+
+  EngineFixture() {
+    Log::SetEcho(false);
+    engine.trace.OpenStream(traceText);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Step(kDt);
+  }
+  // Opens an empty scene so that objects created in it are live.
+  Scene& OpenEmptyScene(const std::string& name = "Test") {
+    engine.OpenScene(std::make_unique<Scene>(name));
+    return engine.scene();
+  }
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(traceText.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::ostringstream traceText;
+  Engine engine;
+};
+
+}  // namespace cakery::testing
