@@ -79,6 +79,7 @@ void Engine::KeepAcrossScenes(GameObject& object) {
 }
 
 GameObject* Engine::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
   if (GameObject* o = scene_->Find(path)) return o;
   return persistent_->Find(path);
 }

@@ -19,7 +19,7 @@ std::string JsonKind(const nlohmann::json& value) {
 }
 
 float NumberAt(const nlohmann::json& v, size_t i, const char* what) {
-  if (!v[i].is_number()) throw BindError(std::string("component ") + what + " is not a number");
+  if (!v[i].is_number()) throw BindError(std::string("its ") + what + " is not a number");
   return v[i].get<float>();
 }
 

@@ -165,7 +165,7 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     if (!v.is_string()) throw BindError("expected an \"@Path\" reference, got " + JsonKind(v));
     GameObject& target = ctx.ResolveObject(v.get<std::string>());
     Ref<C> found = target.GetComponent<C>();
-    if (!found) throw BindError("object " + target.Path() + " has no component of this field's type");
+    if (!found) throw BindError("object \"" + target.Path() + "\" has no component of this field's type");
     f = found;
   }
   static void Copy(const Ref<C>& from, Ref<C>& to, const CloneMap& map) { to = Ref<C>(map.MapComponent(from.Get())); }

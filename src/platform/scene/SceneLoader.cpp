@@ -25,10 +25,8 @@ struct BuiltTree {
   std::vector<GameObject*> kept;
 };
 
-void BuildObject(const ClassRegistry& registry, GameObject* persistent, const ObjectRecord& record, GameObject& parent,
+void BuildObject(const ClassRegistry& registry, const ObjectRecord& record, GameObject& parent,
                  bool topLevel, BuiltTree& built) {
-  // Coming back to a scene must not keep a second copy; references then reach the one already kept.
-  if (topLevel && record.keep && persistent && persistent->Child(record.name)) return;
   GameObject& object = parent.AddChild(record.name);
   object.transform.localPosition = record.position;
   object.transform.localEulerAngles = record.rotation;
@@ -42,7 +40,7 @@ void BuildObject(const ClassRegistry& registry, GameObject* persistent, const Ob
     component.SetEnabled(entry.enabled);
     built.pending.push_back({&component, d, &entry, &record});
   }
-  for (const ObjectRecord& child : record.children) BuildObject(registry, persistent, child, object, false, built);
+  for (const ObjectRecord& child : record.children) BuildObject(registry, child, object, false, built);
 }
 
 void ValidateObject(const ClassRegistry& registry, const std::string& file, const ObjectRecord& object,
@@ -105,7 +103,7 @@ std::unique_ptr<Scene> SceneLoader::Instantiate(const SceneFile& file, GameObjec
 
   BuiltTree tree;
   for (const ObjectRecord& object : file.objects)
-    BuildObject(registry_, persistentRoot, object, scene->root(), true, tree);
+    BuildObject(registry_, object, scene->root(), true, tree);
 
   SceneBinder binder(*scene, persistentRoot, registry_, file.sourceName, problems);
   for (const PendingFields& p : tree.pending) {

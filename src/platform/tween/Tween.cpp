@@ -26,9 +26,12 @@ int WidthOf(Tween::Property property) {
   }
 }
 
-Tween::Values FromVec(Vec3 v) { return {v.x, v.y, v.z, 0}; }
 Vec3 ToVec(const Tween::Values& v) { return {v[0], v[1], v[2]}; }
 }  // namespace
+
+Tween::Values Tween::Of(Vec3 v) { return {v.x, v.y, v.z, 0}; }
+Tween::Values Tween::Of(float v) { return {v, 0, 0, 0}; }
+Tween::Values Tween::Of(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 Tween::Tween(Property property, GameObject& object, Values to, float duration, int axis)
     : property_(property), width_(WidthOf(property)), axis_(axis), object_(object), to_(to) {
@@ -66,43 +69,45 @@ bool Tween::Targets(const GameObject* object) const { return object && object_.G
 bool Tween::Targets(const Component* component) const { return component && component_.Get() == component; }
 
 Tween::Values Tween::Read() const {
-  GameObject& o = *object_;
-  Transform& t = o.transform;
+  // Looked up only for transform properties: a component standing alone has no object.
+  auto transform = [this]() -> Transform& { return object_->transform; };
   switch (property_) {
     case Property::LocalPosition:
-    case Property::Jump: return FromVec(t.localPosition);
-    case Property::WorldPosition: return FromVec(t.position());
-    case Property::LocalAxis: return {t.localPosition[axis_], 0, 0, 0};
-    case Property::Scale: return FromVec(t.localScale);
-    case Property::LocalRotation: return FromVec(t.localEulerAngles);
+    case Property::Jump: return Of(transform().localPosition);
+    case Property::WorldPosition: return Of(transform().position());
+    case Property::LocalAxis: return Of(transform().localPosition[axis_]);
+    case Property::Scale: return Of(transform().localScale);
+    case Property::LocalRotation: return Of(transform().localEulerAngles);
     // Without a parent the local angles are the world ones, kept unwrapped.
-    case Property::WorldRotation: return FromVec(t.parent() ? t.eulerAngles() : t.localEulerAngles);
-    case Property::Opacity: return {static_cast<SpriteRenderer&>(*component_).color.a, 0, 0, 0};
-    case Property::SpriteColor: {
-      Color c = static_cast<SpriteRenderer&>(*component_).color;
-      return {c.r, c.g, c.b, c.a};
+    case Property::WorldRotation: {
+      Transform& t = transform();
+      return Of(t.parent() ? t.eulerAngles() : t.localEulerAngles);
     }
-    case Property::Fill: return {static_cast<UIImage&>(*component_).fillAmount, 0, 0, 0};
-    case Property::AnchorY: return {static_cast<RectTransform&>(*component_).anchoredPosition.y, 0, 0, 0};
+    case Property::Opacity: return Of(static_cast<SpriteRenderer&>(*component_).color.a);
+    case Property::SpriteColor: return Of(static_cast<SpriteRenderer&>(*component_).color);
+    case Property::Fill: return Of(static_cast<UIImage&>(*component_).fillAmount);
+    case Property::AnchorY: return Of(static_cast<RectTransform&>(*component_).anchoredPosition.y);
   }
   return {};
 }
 
 void Tween::Write(const Values& v) {
-  Transform& t = object_->transform;
+  auto transform = [this]() -> Transform& { return object_->transform; };
   switch (property_) {
     case Property::LocalPosition:
-    case Property::Jump: t.localPosition = ToVec(v); break;
-    case Property::WorldPosition: t.SetPosition(ToVec(v)); break;
-    case Property::LocalAxis: t.localPosition[axis_] = v[0]; break;
-    case Property::Scale: t.localScale = ToVec(v); break;
-    case Property::LocalRotation: t.localEulerAngles = ToVec(v); break;
-    case Property::WorldRotation:
+    case Property::Jump: transform().localPosition = ToVec(v); break;
+    case Property::WorldPosition: transform().SetPosition(ToVec(v)); break;
+    case Property::LocalAxis: transform().localPosition[axis_] = v[0]; break;
+    case Property::Scale: transform().localScale = ToVec(v); break;
+    case Property::LocalRotation: transform().localEulerAngles = ToVec(v); break;
+    case Property::WorldRotation: {
+      Transform& t = transform();
       if (t.parent())
         t.SetEulerAngles(ToVec(v));
       else
         t.localEulerAngles = ToVec(v);
       break;
+    }
     case Property::Opacity: static_cast<SpriteRenderer&>(*component_).color.a = v[0]; break;
     case Property::SpriteColor: static_cast<SpriteRenderer&>(*component_).color = {v[0], v[1], v[2], v[3]}; break;
     case Property::Fill: static_cast<UIImage&>(*component_).fillAmount = v[0]; break;

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -36,6 +37,9 @@ class Tween {
   };
   // Up to four numbers: x y z, r g b a, or a single value first.
   using Values = std::array<float, 4>;
+  static Values Of(Vec3 v);
+  static Values Of(float v);
+  static Values Of(Color c);
 
   // What the game asked for. Delay and speed matter only until the tween begins; the rest is read as it runs.
   struct Options {
@@ -86,7 +90,7 @@ class Tween {
   Property property_;
   int width_;  // how many of the values the property uses
   int axis_ = 0;
-  Ref<GameObject> object_;     // the target object, or the target component's owner
+  Ref<GameObject> object_;    // the target object, or the target component's owner
   Ref<Component> component_;  // set for component properties
   bool onComponent_ = false;
   bool ownedComponent_ = false;  // false for a component standing alone, which has no object to outlive

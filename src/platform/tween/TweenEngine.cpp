@@ -10,11 +10,6 @@
 
 namespace cakery {
 
-namespace {
-Tween::Values FromVec(Vec3 v) { return {v.x, v.y, v.z, 0}; }
-Tween::Values Single(float v) { return {v, 0, 0, 0}; }
-}  // namespace
-
 TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {}
 
 TweenEngine::~TweenEngine() = default;
@@ -26,27 +21,27 @@ TweenHandle TweenEngine::Add(std::shared_ptr<Tween> tween) {
 }
 
 TweenHandle TweenEngine::MoveLocal(GameObject& target, Vec3 to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::LocalPosition, target, FromVec(to), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::LocalPosition, target, Tween::Of(to), duration));
 }
 
 TweenHandle TweenEngine::MoveWorld(GameObject& target, Vec3 to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::WorldPosition, target, FromVec(to), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::WorldPosition, target, Tween::Of(to), duration));
 }
 
 TweenHandle TweenEngine::MoveLocalX(GameObject& target, float to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Single(to), duration, 0));
+  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Tween::Of(to), duration, 0));
 }
 
 TweenHandle TweenEngine::MoveLocalY(GameObject& target, float to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Single(to), duration, 1));
+  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Tween::Of(to), duration, 1));
 }
 
 TweenHandle TweenEngine::MoveLocalZ(GameObject& target, float to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Single(to), duration, 2));
+  return Add(std::make_shared<Tween>(Tween::Property::LocalAxis, target, Tween::Of(to), duration, 2));
 }
 
 TweenHandle TweenEngine::JumpLocal(GameObject& target, Vec3 to, float jumpHeight, int jumps, float duration) {
-  auto tween = std::make_shared<Tween>(Tween::Property::Jump, target, FromVec(to), duration);
+  auto tween = std::make_shared<Tween>(Tween::Property::Jump, target, Tween::Of(to), duration);
   tween->jumpHeight = jumpHeight;
   tween->jumps = std::max(1, jumps);
   return Add(std::move(tween));
@@ -57,32 +52,31 @@ TweenHandle TweenEngine::ScaleTo(GameObject& target, float to, float duration) {
 }
 
 TweenHandle TweenEngine::ScaleTo(GameObject& target, Vec3 to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::Scale, target, FromVec(to), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::Scale, target, Tween::Of(to), duration));
 }
 
 TweenHandle TweenEngine::RotateLocal(GameObject& target, Vec3 eulerDegrees, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::LocalRotation, target, FromVec(eulerDegrees), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::LocalRotation, target, Tween::Of(eulerDegrees), duration));
 }
 
 TweenHandle TweenEngine::RotateWorld(GameObject& target, Vec3 eulerDegrees, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::WorldRotation, target, FromVec(eulerDegrees), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::WorldRotation, target, Tween::Of(eulerDegrees), duration));
 }
 
 TweenHandle TweenEngine::Fade(SpriteRenderer& target, float alpha, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::Opacity, target, Single(alpha), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::Opacity, target, Tween::Of(alpha), duration));
 }
 
 TweenHandle TweenEngine::ColorTo(SpriteRenderer& target, Color to, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::SpriteColor, target, Tween::Values{to.r, to.g, to.b, to.a},
-                                     duration));
+  return Add(std::make_shared<Tween>(Tween::Property::SpriteColor, target, Tween::Of(to), duration));
 }
 
 TweenHandle TweenEngine::FillTo(UIImage& target, float fillAmount, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::Fill, target, Single(fillAmount), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::Fill, target, Tween::Of(fillAmount), duration));
 }
 
 TweenHandle TweenEngine::AnchorYTo(RectTransform& target, float y, float duration) {
-  return Add(std::make_shared<Tween>(Tween::Property::AnchorY, target, Single(y), duration));
+  return Add(std::make_shared<Tween>(Tween::Property::AnchorY, target, Tween::Of(y), duration));
 }
 
 bool TweenEngine::Matches(const Tween& tween, const TweenTarget& target) {

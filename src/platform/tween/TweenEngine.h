@@ -17,11 +17,7 @@ class RectTransform;
 class SpriteRenderer;
 class UIImage;
 
-// Runs every tween of one engine, once a frame after the step sequences.
-//
-// A new tween gets its first advance in the Update of the frame it was made in (one made inside a
-// completion callback waits for the next frame). It reads its start value when it begins, after its
-// delay, and finishes exactly on its end value. A tween whose target is destroyed is dropped silently.
+// Runs every tween of one engine once a frame, after the step sequences; a tween dies silently with its target.
 class TweenEngine {
  public:
   explicit TweenEngine(Engine& engine);
@@ -65,7 +61,7 @@ class TweenEngine {
   // How many of the target's tweens are waiting, running or paused (0: none).
   int IsTweening(TweenTarget target) const;
 
-  // Advances every running tween by this frame's time, scaled or unscaled as each asks.
+  // Advances each tween by this frame's scaled or unscaled time; ones made by its callbacks first move next frame.
   void Update();
   // Drops the tweens whose targets are gone, without raising their callbacks.
   void KillDetached();

@@ -271,14 +271,17 @@ TEST_F(SceneLoaderTest, KeptObjectsMoveToThePersistentRootOnceAndOnlyOnASuccessf
   EXPECT_EQ(Only<LoaderProbe>(jukebox).target.Get(), first->Find("Stage"));
   EXPECT_TRUE(Only<LoaderProbe>(jukebox).awoken()) << "the kept root is live, so the kept object wakes there";
 
+  // Coming back makes a second copy: which one stays is the single-instance rule of its script.
   auto second = Load(text, "Kitchen.json", &kept);
-  EXPECT_EQ(kept.children().size(), 1u) << "coming back to a scene does not keep a second copy";
-  EXPECT_EQ(Only<LoaderProbe>(*second->Find("Stage")).target.Get(), &jukebox);
+  ASSERT_EQ(kept.children().size(), 2u);
+  GameObject& copy = *kept.children()[1];
+  EXPECT_EQ(Only<LoaderProbe>(copy).target.Get(), second->Find("Stage"));
+  EXPECT_EQ(Only<LoaderProbe>(*second->Find("Stage")).target.Get(), &copy) << "the scene's own copy comes first";
 
   EXPECT_THROW(Load(WithObjects(R"({ "name": "Radio", "keep": true }, { "name": "Bad", "positon": [0, 0] })"),
                     "Kitchen.json", &kept),
                SceneError);
-  EXPECT_EQ(kept.children().size(), 1u) << "a broken scene leaves the kept objects alone";
+  EXPECT_EQ(kept.children().size(), 2u) << "a broken scene leaves the kept objects alone";
 }
 
 TEST_F(SceneLoaderTest, AutoplayIsKeptAsWritten) {
@@ -503,7 +506,7 @@ TEST_F(SceneLoaderTest, EachKindOfMistakeIsReportedWithWhereItIs) {
        R"(object "Egg", script LoaderProbe, field "stops": item 1: no object "Nope" in the scene)"},
       {"component reference to an object without it",
        WithObjects(R"({"name": "Egg", "scripts": [{"class": "LoaderProbe", "sprite": "@Egg"}]})"),
-       R"(field "sprite": object Egg has no component of this field's type)"},
+       R"(field "sprite": object "Egg" has no component of this field's type)"},
       {"unknown handler",
        WithObjects(R"({"name": "Egg", "scripts": [{"class": "LoaderProbe", "onDone": [{"call": "@Egg.Pong"}]}]})"),
        R"(object "Egg", script LoaderProbe, field "onDone": call 0 (@Egg.Pong): object "Egg" has no handler "Pong")"},

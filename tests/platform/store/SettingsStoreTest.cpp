@@ -13,7 +13,6 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,16 +65,28 @@ class SettingsStoreTest : public ::testing::Test {
   // One folder down, so opening also has to create the folder.
   fs::path File() const { return dir_ / "save" / "settings.db"; }
 
+  // "settings.db.corrupt-YYYYmmdd-HHMMSS", optionally with "-N" after it.
+  static bool IsAsideName(const std::string& name) {
+    const std::string prefix = "settings.db.corrupt-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    std::string rest = name.substr(prefix.size());
+    auto digits = [](const std::string& s) {
+      return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (rest.size() < 15 || !digits(rest.substr(0, 8)) || rest[8] != '-' || !digits(rest.substr(9, 6))) return false;
+    rest = rest.substr(15);
+    return rest.empty() || (rest[0] == '-' && digits(rest.substr(1)));
+  }
+
   // The moved-aside copies beside File(); a .corrupt- file not named as expected fails the test.
   std::vector<fs::path> AsideCopies() const {
     std::vector<fs::path> out;
     if (!fs::exists(File().parent_path())) return out;
-    static const std::regex name(R"(settings\.db\.corrupt-[0-9]{8}-[0-9]{6}(-[0-9]+)?)");
     for (const auto& entry : fs::directory_iterator(File().parent_path())) {
       const std::string filename = entry.path().filename().string();
       if (filename.find(".corrupt-") == std::string::npos) continue;
-      EXPECT_TRUE(std::regex_match(filename, name)) << filename;
-      if (std::regex_match(filename, name)) out.push_back(entry.path());
+      EXPECT_TRUE(IsAsideName(filename)) << filename;
+      if (IsAsideName(filename)) out.push_back(entry.path());
     }
     return out;
   }

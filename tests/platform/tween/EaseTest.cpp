@@ -1,9 +1,9 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include "platform/tween/Ease.h"
 
 namespace cakery {
 namespace {
@@ -16,9 +16,12 @@ struct EaseCase {
 
 // OutBounce(0.5) lies on the second arc: 7.5625 * (0.5 - 1.5/2.75)^2 + 0.75; OutBack(0.5) = 1 - 2.70158/8 + 1.70158/4.
 const EaseCase kEases[] = {
-    {"Linear", Ease::Linear, 0.5f},          {"OutQuad", Ease::OutQuad, 0.75f},
-    {"OutSine", Ease::OutSine, 0.70710678f}, {"InBounce", Ease::InBounce, 0.234375f},
-    {"OutBounce", Ease::OutBounce, 0.765625f}, {"OutBack", Ease::OutBack, 1.0876975f},
+    {"Linear", Ease::Linear, 0.5f},
+    {"OutQuad", Ease::OutQuad, 0.75f},
+    {"OutSine", Ease::OutSine, 0.70710678f},
+    {"InBounce", Ease::InBounce, 0.234375f},
+    {"OutBounce", Ease::OutBounce, 0.765625f},
+    {"OutBack", Ease::OutBack, 1.0876975f},
 };
 
 class EaseTest : public ::testing::TestWithParam<EaseCase> {};
@@ -38,7 +41,9 @@ TEST_P(EaseTest, RunsSmoothlyIntoBothEnds) {
   EXPECT_NEAR(EaseValue(ease, 1 - 1e-3f), 1.0f, 0.01f);
 }
 
-TEST_P(EaseTest, HalfwayGivesTheCurvesValue) { EXPECT_NEAR(EaseValue(GetParam().ease, 0.5f), GetParam().atHalf, 1e-5f); }
+TEST_P(EaseTest, HalfwayGivesTheCurvesValue) {
+  EXPECT_NEAR(EaseValue(GetParam().ease, 0.5f), GetParam().atHalf, 1e-5f);
+}
 
 INSTANTIATE_TEST_SUITE_P(Eases, EaseTest, ::testing::ValuesIn(kEases),
                          [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });

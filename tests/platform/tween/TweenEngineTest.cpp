@@ -1,5 +1,3 @@
-#include "platform/tween/TweenEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +9,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/UIImage.h"
+#include "platform/tween/TweenEngine.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
@@ -59,50 +58,99 @@ struct PropertyCase {
   std::function<bool(const Kitchen&)> atEnd;   // the whole property exactly at its end value
 };
 
+void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<PropertyCase>& PropertyCases() {
   static const std::vector<PropertyCase> cases = {
-      {"MoveLocal", [](TweenEngine& t, Kitchen& k) { return t.MoveLocal(k.egg, {1.3f, -2.7f, 0.4f}, 0.5f); },
+      {"MoveLocal",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.MoveLocal(k.egg, {1.3f, -2.7f, 0.4f}, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.localPosition.y; }, 5, -2.7f,
-       [](const Kitchen& k) { return k.egg.transform.localPosition == Vec3{1.3f, -2.7f, 0.4f}; }},
-      {"MoveWorld", [](TweenEngine& t, Kitchen& k) { return t.MoveWorld(k.egg, {-3.1f, 0.7f, 2}, 0.5f); },
+       [](const Kitchen& k) {
+         return k.egg.transform.localPosition == Vec3{1.3f, -2.7f, 0.4f};
+       }},
+      {"MoveWorld",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.MoveWorld(k.egg, {-3.1f, 0.7f, 2}, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.position().x; }, 1, -3.1f,
-       [](const Kitchen& k) { return k.egg.transform.position() == Vec3{-3.1f, 0.7f, 2}; }},
+       [](const Kitchen& k) {
+         return k.egg.transform.position() == Vec3{-3.1f, 0.7f, 2};
+       }},
       {"MoveLocalX", [](TweenEngine& t, Kitchen& k) { return t.MoveLocalX(k.egg, 2.9f, 0.5f); },
        [](const Kitchen& k) { return k.egg.transform.localPosition.x; }, 1, 2.9f,
-       [](const Kitchen& k) { return k.egg.transform.localPosition == Vec3{2.9f, 5, 7}; }},
+       [](const Kitchen& k) {
+         return k.egg.transform.localPosition == Vec3{2.9f, 5, 7};
+       }},
       {"MoveLocalY", [](TweenEngine& t, Kitchen& k) { return t.MoveLocalY(k.egg, -1.3f, 0.5f); },
        [](const Kitchen& k) { return k.egg.transform.localPosition.y; }, 5, -1.3f,
-       [](const Kitchen& k) { return k.egg.transform.localPosition == Vec3{1, -1.3f, 7}; }},
+       [](const Kitchen& k) {
+         return k.egg.transform.localPosition == Vec3{1, -1.3f, 7};
+       }},
       {"MoveLocalZ", [](TweenEngine& t, Kitchen& k) { return t.MoveLocalZ(k.egg, 0.3f, 0.5f); },
        [](const Kitchen& k) { return k.egg.transform.localPosition.z; }, 7, 0.3f,
-       [](const Kitchen& k) { return k.egg.transform.localPosition == Vec3{1, 5, 0.3f}; }},
-      {"JumpLocal", [](TweenEngine& t, Kitchen& k) { return t.JumpLocal(k.egg, {4, 5.5f, 7}, 2, 3, 0.5f); },
+       [](const Kitchen& k) {
+         return k.egg.transform.localPosition == Vec3{1, 5, 0.3f};
+       }},
+      {"JumpLocal",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.JumpLocal(k.egg, {4, 5.5f, 7}, 2, 3, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.localPosition.x; }, 1, 4,
-       [](const Kitchen& k) { return k.egg.transform.localPosition == Vec3{4, 5.5f, 7}; }},
+       [](const Kitchen& k) {
+         return k.egg.transform.localPosition == Vec3{4, 5.5f, 7};
+       }},
       {"ScaleUniform", [](TweenEngine& t, Kitchen& k) { return t.ScaleTo(k.egg, 1.7f, 0.5f); },
        [](const Kitchen& k) { return k.egg.transform.localScale.z; }, 1, 1.7f,
-       [](const Kitchen& k) { return k.egg.transform.localScale == Vec3{1.7f, 1.7f, 1.7f}; }},
-      {"ScalePerAxis", [](TweenEngine& t, Kitchen& k) { return t.ScaleTo(k.egg, Vec3{0.3f, 2.2f, 1.1f}, 0.5f); },
+       [](const Kitchen& k) {
+         return k.egg.transform.localScale == Vec3{1.7f, 1.7f, 1.7f};
+       }},
+      {"ScalePerAxis",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.ScaleTo(k.egg, Vec3{0.3f, 2.2f, 1.1f}, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.localScale.y; }, 1, 2.2f,
-       [](const Kitchen& k) { return k.egg.transform.localScale == Vec3{0.3f, 2.2f, 1.1f}; }},
-      {"RotateLocal", [](TweenEngine& t, Kitchen& k) { return t.RotateLocal(k.egg, {0, 0, 725}, 0.5f); },
+       [](const Kitchen& k) {
+         return k.egg.transform.localScale == Vec3{0.3f, 2.2f, 1.1f};
+       }},
+      {"RotateLocal",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.RotateLocal(k.egg, {0, 0, 725}, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.localEulerAngles.z; }, 30, 725,
-       [](const Kitchen& k) { return k.egg.transform.localEulerAngles == Vec3{0, 0, 725}; }},
-      {"RotateWorld", [](TweenEngine& t, Kitchen& k) { return t.RotateWorld(k.egg, {90, 0, -400}, 0.5f); },
+       [](const Kitchen& k) {
+         return k.egg.transform.localEulerAngles == Vec3{0, 0, 725};
+       }},
+      {"RotateWorld",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.RotateWorld(k.egg, {90, 0, -400}, 0.5f);
+       },
        [](const Kitchen& k) { return k.egg.transform.localEulerAngles.z; }, 30, -400,
-       [](const Kitchen& k) { return k.egg.transform.localEulerAngles == Vec3{90, 0, -400}; }},
+       [](const Kitchen& k) {
+         return k.egg.transform.localEulerAngles == Vec3{90, 0, -400};
+       }},
       {"Fade", [](TweenEngine& t, Kitchen& k) { return t.Fade(k.sprite, 0.15f, 0.5f); },
        [](const Kitchen& k) { return k.sprite.color.a; }, 0.8f, 0.15f,
-       [](const Kitchen& k) { return k.sprite.color == Color{0.2f, 0.4f, 0.6f, 0.15f}; }},
-      {"ColorTo", [](TweenEngine& t, Kitchen& k) { return t.ColorTo(k.sprite, {0.9f, 0.1f, 0.3f, 0.5f}, 0.5f); },
+       [](const Kitchen& k) {
+         return k.sprite.color == Color{0.2f, 0.4f, 0.6f, 0.15f};
+       }},
+      {"ColorTo",
+       [](TweenEngine& t, Kitchen& k) {
+         return t.ColorTo(k.sprite, {0.9f, 0.1f, 0.3f, 0.5f}, 0.5f);
+       },
        [](const Kitchen& k) { return k.sprite.color.r; }, 0.2f, 0.9f,
-       [](const Kitchen& k) { return k.sprite.color == Color{0.9f, 0.1f, 0.3f, 0.5f}; }},
+       [](const Kitchen& k) {
+         return k.sprite.color == Color{0.9f, 0.1f, 0.3f, 0.5f};
+       }},
       {"FillTo", [](TweenEngine& t, Kitchen& k) { return t.FillTo(k.bar, 0.85f, 0.5f); },
        [](const Kitchen& k) { return k.bar.fillAmount; }, 0.1f, 0.85f,
        [](const Kitchen& k) { return k.bar.fillAmount == 0.85f; }},
       {"AnchorYTo", [](TweenEngine& t, Kitchen& k) { return t.AnchorYTo(k.label, 120, 0.5f); },
        [](const Kitchen& k) { return k.label.anchoredPosition.y; }, -40, 120,
-       [](const Kitchen& k) { return k.label.anchoredPosition == Vec2{3, 120}; }},
+       [](const Kitchen& k) {
+         return k.label.anchoredPosition == Vec2{3, 120};
+       }},
   };
   return cases;
 }
@@ -211,8 +259,16 @@ TEST_F(TweenTest, ASpeedBasedTweenTimesItselfOverTheDistanceFromWhereItBegins) {
   };
   // Each begins 5 units from its end at 10 units a second: half a second. A jump's height does not count.
   const Case cases[] = {
-      {"move", [](TweenEngine& t, GameObject& o) { return t.MoveLocal(o, {6, 8, 7}, 10); }, {6, 8, 7}},
-      {"jump", [](TweenEngine& t, GameObject& o) { return t.JumpLocal(o, {6, 8, 7}, 10, 2, 10); }, {6, 8, 7}},
+      {"move",
+       [](TweenEngine& t, GameObject& o) {
+         return t.MoveLocal(o, {6, 8, 7}, 10);
+       },
+       {6, 8, 7}},
+      {"jump",
+       [](TweenEngine& t, GameObject& o) {
+         return t.JumpLocal(o, {6, 8, 7}, 10, 2, 10);
+       },
+       {6, 8, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,10 +301,9 @@ TEST_F(TweenTest, LoopsRestartYoyoOrCarryOnAndEndOnTheirOwnFinalValue) {
     SCOPED_TRACE(c.name);
     egg.transform.localPosition.x = 1;
     int completed = 0;
-    TweenHandle h =
-        tweens().MoveLocalX(egg, 3, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-          ++completed;
-        });
+    TweenHandle h = tweens().MoveLocalX(egg, 3, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+      ++completed;
+    });
     int frame = 0;
     for (auto [at, x] : c.samples) {
       Frames(at - frame);
@@ -389,11 +444,12 @@ TEST_F(TweenTest, KillingAComponentLeavesTheObjectsTransformTweens) {
 TEST_F(TweenTest, KillingWithCompleteJumpsToTheEndAndRaisesOnCompleteOnce) {
   int completed = 0;
   tweens().MoveLocalX(egg, 9, 1).SetLoops(3, LoopType::Incremental).OnComplete([&] { ++completed; });
-  tweens().Fade(sprite, 0.25f, 1).SetDelay(10);  // not begun yet: it still lands on its end
+  // Not begun yet: it still reads its start, to come back to it.
+  tweens().Fade(sprite, 0.25f, 1).SetDelay(10).SetLoops(2, LoopType::Yoyo);
   Frames(10);
   tweens().Kill(egg, true);
   EXPECT_EQ(X(), 1 + 8.0f * 3) << "where the last loop would have ended";
-  EXPECT_EQ(sprite.color.a, 0.25f);
+  EXPECT_EQ(sprite.color.a, 0.8f) << "an even yoyo ends where it began";
   EXPECT_EQ(completed, 1);
   tweens().Kill(egg, true);
   Frames(60);
@@ -457,20 +513,29 @@ class TweenTargetLossTest : public TweenTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(TweenTargetLossTest, ATweenDiesWithItsTargetWithoutItsCallback) {
-  int completed = 0;
-  TweenHandle fade = tweens().Fade(sprite, 0, 0.5f).OnComplete([&] { ++completed; });
+  int moved = 0, faded = 0;
+  TweenHandle move = tweens().MoveLocalX(egg, 9, 0.5f).OnComplete([&] { ++moved; });
+  TweenHandle fade = tweens().Fade(sprite, 0, 2).OnComplete([&] { ++faded; });
   Ref<GameObject> eggRef(egg);
   Frames(29);
   Lose();
-  Frames(1);  // the frame in which it would have ended
-  EXPECT_FALSE(fade.IsActive());
-  Frames(30);
-  EXPECT_EQ(completed, 0);
+  Frames(1);  // the frame in which the move would have ended
+  EXPECT_FALSE(fade.IsActive()) << "dropped at once, not left to run out";
+  if (GetParam() != Loss::SpriteDestroyed) {
+    EXPECT_FALSE(move.IsActive());
+  }
+  Frames(120);
+  EXPECT_EQ(faded, 0);
   if (GetParam() == Loss::SpriteDestroyed) {
     ASSERT_TRUE(eggRef);
-    EXPECT_EQ(tweens().IsTweening(egg), 0) << "the egg lives on without the tween";
+    EXPECT_EQ(moved, 1) << "the egg lives on, and so does its own tween";
+    EXPECT_EQ(X(), 9.0f);
+  } else {
+    EXPECT_EQ(moved, 0);
   }
 }
+
+void PrintTo(Loss loss, std::ostream* os) { *os << static_cast<int>(loss); }
 
 std::string LossName(const ::testing::TestParamInfo<Loss>& info) {
   switch (info.param) {
@@ -482,7 +547,28 @@ std::string LossName(const ::testing::TestParamInfo<Loss>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, TweenTargetLossTest,
-                         ::testing::Values(Loss::ObjectDestroyed, Loss::SpriteDestroyed, Loss::SceneReplaced), LossName);
+                         ::testing::Values(Loss::ObjectDestroyed, Loss::SpriteDestroyed, Loss::SceneReplaced),
+                         LossName);
+
+TEST_F(TweenTest, AComponentStandingAloneStillTweens) {
+  SpriteRenderer loose;  // on no object: nothing else can end it
+  loose.color.a = 1;
+  TweenHandle fade = tweens().Fade(loose, 0.5f, 0.5f);
+  Frames(30);
+  EXPECT_EQ(loose.color.a, 0.5f);
+  EXPECT_FALSE(fade.IsActive());
+}
+
+TEST_F(TweenTest, CompletingTheTweensOfADoomedTargetRaisesNoCallback) {
+  int completed = 0;
+  tweens().MoveLocalX(egg, 9, 1).OnComplete([&] { ++completed; });
+  TweenHandle fade = tweens().Fade(sprite, 0, 1).OnComplete([&] { ++completed; });
+  engine.Destroy(egg);
+  tweens().Kill(egg, true);  // the egg is still there until the frame ends
+  fade.Kill(true);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(tweens().IsTweening(egg), 0);
+}
 
 TEST_F(TweenTest, ACallbackMayChainANewTweenOntoTheSameTarget) {
   tweens().MoveLocalX(egg, 9, 0.5f).OnComplete([&] { tweens().ScaleTo(egg, 2, 0.5f).SetEase(Ease::OutBounce); });
