@@ -32,6 +32,12 @@ class Component : public Tracked {
   // Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  // Marked by Engine::Destroy and gone at the end of the frame.
+  bool IsDestroyPending() const { return destroyPending_; }
+
+  // Per-frame work of engine components (animators, particles, masks), after tweens and physics.
+  virtual void Animate(double /*deltaTime*/) {}
+
   // The registered description of this component's class, or nullptr for an unregistered one.
   const ClassDescription* Description() const { return description_; }
   std::string ClassName() const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Script.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Cloner.h"
@@ -19,6 +21,8 @@ Engine::Engine(bool registerAsCurrent)
     : input_(std::make_unique<Input>(*this)),
       tweens_(std::make_unique<TweenEngine>(*this)),
       store_(SettingsStore::OpenInMemory()),
+      audio_(AudioSystem::Silent()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
       scene_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<GameObject>("(kept across scenes)")),
       registered_(registerAsCurrent) {
@@ -45,6 +49,8 @@ void Engine::SetStore(std::unique_ptr<SettingsStore> store) {
   store_ = std::move(store);
   store_->AttachTrace(&trace);
 }
+
+void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   return (parent ? *parent : scene_->root()).AddChild(std::move(name));
@@ -149,12 +155,26 @@ void Engine::Step(double dt) {
     if (!s->destroyPending_ && !s->gameObject().IsDestroyPending()) s->RunDue();
 
   tweens_->Update();
+  physics_->Step(time.deltaTime);
   RunHooks(Phase::Physics);
+  AnimateComponents();
   RunHooks(Phase::Dispatch);
   RunHooks(Phase::Draw);
   RunHooks(Phase::EndOfFrame);
   FlushDestroyed();
   if (!pendingScene_.empty()) ReplaceScene();
+}
+
+void Engine::AnimateComponents() {
+  auto animate = [this](GameObject& o) {
+    if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
+    for (size_t i = 0; i < o.components().size(); ++i) {
+      Component& c = *o.components()[i];
+      if (c.enabled() && !c.IsDestroyPending()) c.Animate(time.deltaTime);
+    }
+  };
+  persistent_->Walk(animate);
+  scene_->root().Walk(animate);
 }
 
 void Engine::RunStartsAndUpdates(const std::vector<Script*>& scripts) {

@@ -16,13 +16,16 @@ namespace cakery {
 
 class Input;
 class TweenEngine;
+class AudioSystem;
+class PhysicsWorld;
 class SettingsStore;
 class Script;
 
 // Owns the running scene, the objects kept across scenes and every engine service, and runs frames.
 //
 // One frame, in order: input and pointer handlers; Update; due step sequences and timed calls; tweens;
-// physics; the main-thread dispatcher; drawing; deferred destruction; then a pending scene replacement.
+// physics; animators and effects; the main-thread dispatcher; drawing; deferred destruction; then a pending
+// scene replacement.
 class Engine {
  public:
   enum class Phase { Input, Physics, Dispatch, Draw, EndOfFrame };
@@ -46,6 +49,11 @@ class Engine {
   // The save store; an in-memory one until SetStore gives the real file.
   SettingsStore& store() { return *store_; }
   void SetStore(std::unique_ptr<SettingsStore> store);
+  // Sound: a silent system that keeps the same state until SetAudio gives a real device.
+  AudioSystem& audio() { return *audio_; }
+  void SetAudio(std::unique_ptr<AudioSystem> audio);
+  // 2D rigid bodies and their contacts, stepped at a fixed rate.
+  PhysicsWorld& physics() { return *physics_; }
 
   Scene& scene() { return *scene_; }
   GameObject& persistentRoot() { return *persistent_; }
@@ -100,10 +108,13 @@ class Engine {
   void ReplaceScene();
   void TearDown(GameObject& root);
   void RunHooks(Phase phase);
+  void AnimateComponents();
 
   std::unique_ptr<Input> input_;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<GameObject> persistent_;
   SceneLoader loader_;
