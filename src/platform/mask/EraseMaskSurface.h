@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace cakery {
+
+// A mask over the sprite on the same object: strokes of the pointer erase the picture or paint it back.
+class EraseMaskSurface : public Component {
+ public:
+  enum class Mode { Erase, Restore };
+  using ProgressHandler = std::function<void(float erasedFraction)>;
+
+  int resolution = 128;     // mask cells along the sprite's longer side
+  float brushRadius = 0.4f; // world units
+  bool drawing = true;      // takes strokes from the pointer
+
+  void SetMode(Mode mode) { mode_ = mode; }
+  Mode GetMode() const { return mode_; }
+  // The whole surface erased at once: erased fraction 1.
+  void Fill();
+  // The whole surface shown at once: erased fraction 0.
+  void Clear();
+  // Erases or restores (as the mode says) a disc at a world point.
+  void StrokeAt(Vec3 world);
+  float ErasedFraction() const;
+
+  // Subscribers get the erased fraction in every frame in which the player draws on the surface.
+  int Subscribe(ProgressHandler handler);
+  void Unsubscribe(int subscription);
+
+  // Mask cells, row by row from the top: 255 shows the picture, 0 is erased; for drawing.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<uint8_t>& Cells() const { return cells_; }
+  // Changes whenever the cells change, so a drawer knows when to upload them again.
+  uint64_t Revision() const { return revision_; }
+
+  void Animate(double deltaTime) override;
+
+ private:
+  void EnsureCells();
+  Mode mode_ = Mode::Erase;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> cells_;
+  int erasedCells_ = 0;
+  uint64_t revision_ = 0;
+  int nextSubscription_ = 1;
+  std::vector<std::pair<int, ProgressHandler>> subscribers_;
+};
+
+}  // namespace cakery
