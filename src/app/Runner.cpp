@@ -1,10 +1,13 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/AutoplayBot.h"
 #include "app/InputPlayer.h"
@@ -12,10 +15,16 @@
 #include "game/ScriptRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/ImmediateUi.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/scene/EngineClasses.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLibrary.h"
+#include "platform/sdl/ImageCache.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/Toast.h"
 #include "platform/store/SettingsStore.h"
 
 namespace cakery {
@@ -40,89 +49,119 @@ void CheckConfig(const std::string& file) {
     throw SceneError(file, {std::string("the configuration is not valid JSON: ") + e.what()});
   }
 }
-}  // namespace
 
-int Runner::Run() {
-  if (!options_.headless) {
-    std::cerr << "cakery: this build has no window yet; run it with --headless\n";
-    return kExitInternalError;
-  }
-  return RunHeadless();
-}
+// Everything a run sets up before its first frame, in the window or headless, and the conditions that end it.
+class Session {
+ public:
+  explicit Session(const RunOptions& options) : options_(options), library_(std::filesystem::path(options.assetsDir)) {}
+  ~Session() { Log::AttachTrace(nullptr); }
 
-int Runner::RunHeadless() {
-  RegisterEngineClasses(ClassRegistry::Global());
-  RegisterGameScripts(ClassRegistry::Global());
+  // Opens the trace, the device, the store, the boot objects and the first scene; an exit code if it cannot.
+  // A window keeps the screen size it gave the device.
+  std::optional<int> Open(bool window);
+  // After a frame: quits when a stop condition says so. Headless, a run with nothing to wait for ends too.
+  void CheckStop(bool headless);
+  // Runs frames until the engine quits; a broken scene met mid-run ends it as bad data (the code returned).
+  std::optional<int> Loop(const std::function<void()>& frame);
+  // Records the exit and returns the exit code.
+  int Finish();
 
   Engine engine;
+  Toast toast{engine};
+  ImmediateUi ui;
+  // Called with every scene loaded, before it opens (the window starts rasterising its pictures).
+  std::function<void(Scene&)> sceneLoaded;
+
+ private:
+  std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);
+
+  const RunOptions& options_;
+  SceneLibrary library_;
+  std::optional<InputPlayer> player_;
+  std::optional<AutoplayBot> bot_;
+  bool waitsForSomething_ = false;
+  int levelsStarted_ = 0;
+};
+
+std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persistent) {
+  std::unique_ptr<Scene> scene = library_.Load(name, persistent);
+  if (scene && sceneLoaded) sceneLoaded(*scene);
+  return scene;
+}
+
+std::optional<int> Session::Open(bool window) {
   if (!options_.traceFile.empty() && !engine.trace.Open(options_.traceFile)) {
     std::cerr << "cakery: cannot write the trace to " << options_.traceFile << "\n";
     return kExitBadUsage;
   }
   Log::AttachTrace(&engine.trace);
-  struct Detach {
-    ~Detach() { Log::AttachTrace(nullptr); }
-  } detach;
 
   engine.random.Seed(options_.seed);
-  engine.device.screenWidth = options_.screenWidth;
-  engine.device.screenHeight = options_.screenHeight;
+  if (!window) {
+    engine.device.screenWidth = options_.screenWidth;
+    engine.device.screenHeight = options_.screenHeight;
+  }
   engine.device.dpi = options_.dpi;
   engine.device.memoryMb = options_.memoryMb;
   engine.device.online = !options_.offline;
   CheckConfig(options_.configFile);
   engine.SetStore(SettingsStore::Open(std::filesystem::path(options_.dataDir) / "settings.db"));
 
-  SceneLibrary library(std::filesystem::path(options_.assetsDir));
-  engine.SetSceneLoader([&](const std::string& name) -> std::unique_ptr<Scene> {
-    if (library.Exists(name)) return library.Load(name, &engine.persistentRoot());
-    if (name != kFallbackScene && library.Exists(kFallbackScene)) {
+  engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
+    if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
+    if (name != kFallbackScene && library_.Exists(kFallbackScene)) {
       Log::Error("no scene named \"" + name + "\"; opening " + kFallbackScene + " instead");
-      return library.Load(kFallbackScene, &engine.persistentRoot());
+      return Load(kFallbackScene, &engine.persistentRoot());
     }
     Log::Error("no scene named \"" + name + "\"; staying in " + engine.sceneName());
     return nullptr;
   });
 
-  if (library.Exists(kBootScene)) engine.OpenPersistent(library.Load(kBootScene, nullptr));
+  if (library_.Exists(kBootScene)) engine.OpenPersistent(Load(kBootScene, nullptr));
   std::string first = options_.startScene.empty() ? kFirstScene : options_.startScene;
-  if (!library.Exists(first))
-    throw SceneError(library.FileFor(first).string(), {"no scene named \"" + first + "\" to start at"});
-  engine.OpenScene(library.Load(first, &engine.persistentRoot()));
+  if (!library_.Exists(first))
+    throw SceneError(library_.FileFor(first).string(), {"no scene named \"" + first + "\" to start at"});
+  engine.OpenScene(Load(first, &engine.persistentRoot()));
 
-  std::optional<InputPlayer> player;
-  if (!options_.inputScript.empty()) player.emplace(engine, InputScript::ParseFile(options_.inputScript));
-  std::optional<AutoplayBot> bot;
-  if (options_.autoplayLevels) bot.emplace(engine);
+  if (!options_.inputScript.empty()) player_.emplace(engine, InputScript::ParseFile(options_.inputScript));
+  if (options_.autoplayLevels) bot_.emplace(engine);
 
-  bool waitsForSomething = !options_.untilScene.empty() || options_.autoplayLevels.has_value();
-  int levelsStarted = 0;
-  engine.onSceneStarted.push_back([&](const std::string& name) {
-    if (player) player->SceneStarted(name);
-    if (bot) bot->SceneStarted();
+  waitsForSomething_ = !options_.untilScene.empty() || options_.autoplayLevels.has_value();
+  engine.onSceneStarted.push_back([this](const std::string& name) {
+    if (player_) player_->SceneStarted(name);
+    if (bot_) bot_->SceneStarted();
     if (name == options_.untilScene) engine.Quit(kExitDone);
   });
-  engine.onSignal.push_back([&](const std::string& signal) {
-    if (signal == "LevelStarted" && options_.autoplayLevels && ++levelsStarted >= *options_.autoplayLevels)
+  engine.onSignal.push_back([this](const std::string& signal) {
+    if (signal == "LevelStarted" && options_.autoplayLevels && ++levelsStarted_ >= *options_.autoplayLevels)
       engine.Quit(kExitDone);
   });
-  engine.AddHook(Engine::Phase::Input, [&] {
-    if (player) player->Tick();
-    if (bot) bot->Tick();
+  engine.AddHook(Engine::Phase::Input, [this] {
+    if (player_) player_->Tick();
+    if (bot_) bot_->Tick();
   });
+  engine.AddHook(Engine::Phase::EndOfFrame, [this] { ui.EndFrame(); });
+  return std::nullopt;
+}
 
+void Session::CheckStop(bool headless) {
+  if (engine.QuitRequested()) return;
+  if (headless && !waitsForSomething_ && !options_.maxTime && player_ && player_->Finished()) {
+    engine.Quit(kExitDone);
+    return;
+  }
+  // In the window the player ends the run, unless --max-time says when.
+  if (!headless && !options_.maxTime) return;
   double limit = options_.maxTime.value_or(kIdleRunSeconds);
+  if (engine.time.time + 1e-9 >= limit && (options_.maxTime || !waitsForSomething_)) {
+    if (waitsForSomething_) Log::Warning("the run reached --max-time before its stop condition");
+    engine.Quit(waitsForSomething_ ? kExitStopConditionUnmet : kExitDone);
+  }
+}
+
+std::optional<int> Session::Loop(const std::function<void()>& frame) {
   try {
-    while (!engine.QuitRequested()) {
-      engine.Step(options_.fixedDt);
-      if (engine.QuitRequested()) break;
-      if (!waitsForSomething && !options_.maxTime && player && player->Finished()) {
-        engine.Quit(kExitDone);
-      } else if (engine.time.time + 1e-9 >= limit && (options_.maxTime || !waitsForSomething)) {
-        if (waitsForSomething) Log::Warning("the run reached --max-time before its stop condition");
-        engine.Quit(waitsForSomething ? kExitStopConditionUnmet : kExitDone);
-      }
-    }
+    while (!engine.QuitRequested()) frame();
   } catch (const SceneError& e) {
     // A scene opened mid-run was broken: say where, and end the run as bad data.
     std::cerr << "cakery: " << e.what() << "\n";
@@ -133,10 +172,96 @@ int Runner::RunHeadless() {
     engine.trace.Emit("exit", {{"code", kExitBadData}});
     return kExitBadData;
   }
-  if (!options_.screenshotFile.empty())
-    Log::Warning("no screenshot: this build draws nothing headless yet");
+  return std::nullopt;
+}
+
+int Session::Finish() {
   engine.trace.Emit("exit", {{"code", engine.ExitCode()}});
   return engine.ExitCode();
+}
+
+// Draws the frame with the software renderer, off-screen, and writes it as a PNG.
+void WriteScreenshot(const DrawList& frame, const std::string& assetsDir, const std::string& file) {
+  auto renderer = SdlRenderer::Offscreen(frame.width, frame.height, assetsDir);
+  if (!renderer) return;
+  renderer->Draw(frame);
+  renderer->Screenshot(file);
+}
+
+// The window's size: 1280 x 720, unless --screen asked for another size than the headless default.
+std::pair<int, int> WindowSize(const RunOptions& options) {
+  RunOptions defaults;
+  if (options.screenWidth == defaults.screenWidth && options.screenHeight == defaults.screenHeight)
+    return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
+  return {options.screenWidth, options.screenHeight};
+}
+
+int RunInWindow(const RunOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  Session session(options);
+  Engine& engine = session.engine;
+  auto [width, height] = WindowSize(options);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(engine, width, height);
+  std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;
+  if (!renderer) {
+    std::cerr << "cakery: cannot open the game's window here; run it with --headless\n";
+    return kExitInternalError;
+  }
+  window->SetPointerFilter([&](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
+  // Sound: the SDL_mixer AudioSystem goes in here, before the first scene opens: engine.SetAudio(...).
+  session.sceneLoaded = [&](Scene& scene) { renderer->images().Prewarm(scene, engine.device); };
+  if (auto failed = session.Open(true)) return *failed;
+
+  SceneDrawer drawer(engine, &session.ui, &session.toast);
+  engine.AddHook(Engine::Phase::Draw, [&] { renderer->Draw(drawer.Build()); });
+  Clock::time_point previous = Clock::now();
+  auto frame = [&] {
+    Clock::time_point start = Clock::now();
+    if (!window->PumpEvents()) {
+      engine.Quit(kExitDone);
+      return;
+    }
+    if (window->TakeResized()) renderer->images().ScreenResized();
+    engine.Step(std::chrono::duration<double>(start - previous).count());
+    previous = start;
+    renderer->Present();
+    session.CheckStop(false);
+    if (engine.time.targetFrameRate > 0)
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / engine.time.targetFrameRate)));
+  };
+  if (auto failed = session.Loop(frame)) return *failed;
+  if (!options.screenshotFile.empty()) renderer->Screenshot(options.screenshotFile);
+  return session.Finish();
+}
+}  // namespace
+
+int Runner::Run() {
+  RegisterEngineClasses(ClassRegistry::Global());
+  RegisterGameScripts(ClassRegistry::Global());
+  if (!options_.headless) return RunInWindow(options_);
+  return RunHeadless();
+}
+
+int Runner::RunHeadless() {
+  Session session(options_);
+  Engine& engine = session.engine;
+  if (auto failed = session.Open(false)) return *failed;
+
+  // Only a screenshot needs frames drawn: the draw list of each frame is kept, and the last one rendered.
+  std::optional<SceneDrawer> drawer;
+  DrawList last;
+  if (!options_.screenshotFile.empty()) {
+    drawer.emplace(engine, &session.ui, &session.toast);
+    engine.AddHook(Engine::Phase::Draw, [&] { last = drawer->Build(); });
+  }
+  auto frame = [&] {
+    engine.Step(options_.fixedDt);
+    session.CheckStop(true);
+  };
+  if (auto failed = session.Loop(frame)) return *failed;
+  if (drawer) WriteScreenshot(last, options_.assetsDir, options_.screenshotFile);
+  return session.Finish();
 }
 
 }  // namespace cakery

@@ -1,7 +1,118 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/audio/SilentAudio.h"
+#include "platform/core/Log.h"
+
 namespace cakery {
 
-std::unique_ptr<AudioSystem> AudioSystem::Silent() { return std::make_unique<AudioSystem>(); }
+namespace {
+
+float Clamp01(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN fails v >= 0 and becomes 0
+
+std::filesystem::path ProgramDir() {
+#ifdef __linux__
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path();
+#endif
+  return {};
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(std::vector<std::filesystem::path> searchRoots) : searchRoots_(std::move(searchRoots)) {}
+
+AudioSystem::~AudioSystem() = default;
+
+std::unique_ptr<AudioSystem> AudioSystem::Silent(std::vector<std::filesystem::path> searchRoots) {
+  return std::make_unique<SilentAudio>(std::move(searchRoots));
+}
+
+std::vector<std::filesystem::path> AudioSystem::DefaultSearchRoots(const std::filesystem::path& assetsDir) {
+  std::vector<std::filesystem::path> roots{assetsDir};
+  auto add = [&](std::filesystem::path dir) {
+    if (!dir.empty() && std::find(roots.begin(), roots.end(), dir) == roots.end()) roots.push_back(std::move(dir));
+  };
+  // The build writes generated sounds to <build>/assets-generated, beside <build>/assets and the program.
+  if (assetsDir.has_parent_path()) add(assetsDir.parent_path() / "assets-generated");
+  if (std::filesystem::path dir = ProgramDir(); !dir.empty()) add(dir / "assets-generated");
+  return roots;
+}
+
+std::filesystem::path AudioSystem::Resolve(const std::string& clipPath) const {
+  std::error_code ec;
+  std::filesystem::path asked(clipPath);
+  if (asked.is_absolute()) return std::filesystem::is_regular_file(asked, ec) ? asked : std::filesystem::path();
+  for (const auto& root : searchRoots_) {
+    std::filesystem::path candidate = root / asked;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+const AudioClip& AudioSystem::Load(const std::string& clipPath) {
+  if (auto it = clips_.find(clipPath); it != clips_.end()) return *it->second;
+  std::filesystem::path file = Resolve(clipPath);
+  std::optional<double> seconds;
+  if (!file.empty()) seconds = Decode(AudioClip(clipPath, file, 0));
+  if (!seconds) {
+    char standIn[32];
+    std::snprintf(standIn, sizeof standIn, "%g", kMissingClipSeconds);
+    Log::Warning("sound " + clipPath + (file.empty() ? " not found" : " cannot be read") + "; it plays as " + standIn +
+                 " s of silence");
+    file.clear();
+  }
+  auto clip = std::make_unique<AudioClip>(clipPath, file, seconds.value_or(kMissingClipSeconds));
+  return *clips_.emplace(clipPath, std::move(clip)).first->second;
+}
+
+VoiceId AudioSystem::Play(const AudioClip& clip, float volume, bool loop) {
+  return StartVoice(clip, Clamp01(volume), loop);
+}
+
+void AudioSystem::Stop(VoiceId voice) {
+  if (voice != 0) StopVoice(voice);
+}
+
+bool AudioSystem::IsPlaying(VoiceId voice) const { return voice != 0 && VoicePlaying(voice); }
+
+void AudioSystem::SetVoiceVolume(VoiceId voice, float volume) {
+  if (IsPlaying(voice)) ApplyVoiceVolume(voice, Clamp01(volume));
+}
+
+float AudioSystem::VoiceVolume(VoiceId voice) const { return IsPlaying(voice) ? AppliedVoiceVolume(voice) : 0.0f; }
+
+void AudioSystem::EndLoop(VoiceId voice) {
+  if (IsPlaying(voice)) EndVoiceLoop(voice);
+}
+
+int AudioSystem::PlayingVoiceCount() const { return CountPlaying(); }
+
+void AudioSystem::SetMasterVolume(float volume) {
+  master_ = Clamp01(volume);
+  ApplyMasterVolume(master_);
+}
+
+void AudioSystem::PauseAll() {
+  if (paused_) return;
+  ApplyPause(true);
+  paused_ = true;
+}
+
+void AudioSystem::ResumeAll() {
+  if (!paused_) return;
+  ApplyPause(false);
+  paused_ = false;
+}
+
+void AudioSystem::FollowClock(const Time& clock) {
+  if (clock_ == &clock) return;
+  clock_ = &clock;
+  OnClockAttached();
+}
 
 }  // namespace cakery

@@ -26,6 +26,7 @@ Engine::Engine(bool registerAsCurrent)
       scene_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<GameObject>("(kept across scenes)")),
       registered_(registerAsCurrent) {
+  audio_->FollowClock(time);
   persistent_->isRoot_ = true;
   persistent_->rootEngine_ = this;
   scene_->root().rootEngine_ = this;
@@ -50,7 +51,10 @@ void Engine::SetStore(std::unique_ptr<SettingsStore> store) {
   store_->AttachTrace(&trace);
 }
 
-void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
+void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
+  audio_ = std::move(audio);
+  audio_->FollowClock(time);
+}
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   return (parent ? *parent : scene_->root()).AddChild(std::move(name));

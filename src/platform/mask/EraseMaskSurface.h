@@ -43,8 +43,16 @@ class EraseMaskSurface : public Component {
   void Animate(double deltaTime) override;
 
  private:
+  struct Placement;
+  void OnEnabledChanged(bool nowActive) override;
   void EnsureCells();
+  // Erases or restores every cell whose centre lies within brushRadius of the segment; returns the cells reached.
+  int StrokeSegment(Vec3 from, Vec3 to);
+  bool PlaceOnWorld(Placement& placement) const;
+  void Notify();
   Mode mode_ = Mode::Erase;
+  bool hasLastPoint_ = false;  // the pointer's point last frame, so a fast move strokes the whole way
+  Vec3 lastPoint_;
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> cells_;
   int erasedCells_ = 0;

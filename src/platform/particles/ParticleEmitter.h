@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace cakery {
 
@@ -47,7 +48,13 @@ class ParticleEmitter : public Component {
   void Animate(double deltaTime) override;
 
  private:
+  Random& Rng();
+  void Emit(int count);
+  void AgeParticles(double deltaTime);
+  double EmittingTime(double deltaTime);
+
   std::vector<Particle> particles_;
+  Random fallback_{0x5eed};  // a detached emitter still repeats exactly
   bool playing_ = false;
   bool startChecked_ = false;
   double emitted_ = 0;

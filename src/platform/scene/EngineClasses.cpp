@@ -1,5 +1,7 @@
 #include "platform/scene/EngineClasses.h"
 
+#include "platform/animation/EffectClasses.h"
+#include "platform/audio/AudioClasses.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Collider2D.h"
@@ -24,6 +26,8 @@ void FieldTraits<UIImage::FillMethod>::Bind(UIImage::FillMethod& f, const nlohma
 }
 
 void RegisterEngineClasses(ClassRegistry& registry) {
+  RegisterEffectClasses(registry);
+  RegisterAudioClasses(registry);
   registry.Register<SpriteRenderer>("Sprite")
       .Field("image", &SpriteRenderer::image)
       .Field("color", &SpriteRenderer::color)

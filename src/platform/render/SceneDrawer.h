@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/DrawList.h"
+
+namespace cakery {
+
+class Engine;
+class Device;
+class GameObject;
+class EraseMaskSurface;
+class ImmediateUi;
+class Toast;
+
+// A picture a scene shows and the largest size it is drawn at, so it can be rasterised ahead of time.
+struct ImageRequest {
+  std::string path;
+  Vec2 pixels;
+};
+
+// Turns the running scene into a frame to draw: the world through the main camera, the canvases above it,
+// then the immediate UI and the toast over everything.
+class SceneDrawer {
+ public:
+  explicit SceneDrawer(Engine& engine, const ImmediateUi* ui = nullptr, const Toast* toast = nullptr);
+  ~SceneDrawer();
+
+  // The frame as the scene and the kept objects stand now, back to front, in screen pixels.
+  DrawList Build();
+
+  // Every picture under root, shown or hidden, with its largest drawn size on this device's screen.
+  static std::vector<ImageRequest> ImagesIn(GameObject& root, const Device& device);
+
+ private:
+  struct WorldItem {
+    int order;
+    float depth;
+    DrawItem item;
+  };
+  struct CanvasLayer {
+    int order;
+    std::vector<DrawItem> items;
+  };
+  struct Walk;
+  struct MaskCopy {
+    std::weak_ptr<char> life;
+    std::shared_ptr<MaskImage> image;
+  };
+
+  void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Walk& walk);
+  void AddSprite(GameObject& object, const Mat4& world, Walk& walk);
+  void AddParticles(GameObject& object, Walk& walk);
+  void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Walk& walk);
+  void AddToast(DrawList& list) const;
+  std::shared_ptr<const MaskImage> MaskOf(const EraseMaskSurface& mask);
+
+  Engine& engine_;
+  const ImmediateUi* ui_;
+  const Toast* toast_;
+  std::unordered_map<const EraseMaskSurface*, MaskCopy> masks_;
+  uint64_t nextMaskSource_ = 1;
+};
+
+}  // namespace cakery

@@ -1,0 +1,167 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace cakery {
+
+namespace {
+
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 128;
+bool deviceOpen = false;
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> SdlAudio::Open(std::vector<std::filesystem::path> searchRoots) {
+  if (deviceOpen) {
+    Log::Warning("the sound device is already open; this audio system stays silent");
+    return AudioSystem::Silent(std::move(searchRoots));
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    return AudioSystem::Silent(std::move(searchRoots));
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("the sound device did not open (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return AudioSystem::Silent(std::move(searchRoots));
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  deviceOpen = true;
+  int bytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+  return std::unique_ptr<AudioSystem>(new SdlAudio(std::move(searchRoots), bytesPerSecond));
+}
+
+SdlAudio::SdlAudio(std::vector<std::filesystem::path> searchRoots, int bytesPerSecond)
+    : AudioSystem(std::move(searchRoots)), bytesPerSecond_(bytesPerSecond) {
+  Mix_AllocateChannels(kFirstChannels);
+  channelVoice_.assign(kFirstChannels, 0);
+  // The device format is signed 16-bit, so zero bytes are silence.
+  silenceBytes_.assign(static_cast<size_t>(bytesPerSecond_ * kMissingClipSeconds) & ~size_t{3}, 0);
+  silence_ = Mix_QuickLoad_RAW(silenceBytes_.data(), static_cast<Uint32>(silenceBytes_.size()));
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  if (silence_) Mix_FreeChunk(silence_);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+std::optional<double> SdlAudio::Decode(const AudioClip& clip) {
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+  if (!chunk) return std::nullopt;
+  chunks_[clip.path()] = chunk;
+  return static_cast<double>(chunk->alen) / bytesPerSecond_;
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(clip.path());
+  return it != chunks_.end() ? it->second : silence_;
+}
+
+uint64_t SdlAudio::ClockMs() const {
+  uint64_t now = SDL_GetTicks64();
+  return now - pausedTotalMs_ - (IsPaused() ? now - pausedAtMs_ : 0);
+}
+
+int SdlAudio::FreeChannel() {
+  int channel = Mix_GroupAvailable(-1);
+  if (channel >= 0 || ChannelCount() >= kMaxChannels) return channel;
+  int first = ChannelCount();
+  channelVoice_.resize(static_cast<size_t>(first) * 2, 0);
+  Mix_AllocateChannels(ChannelCount());
+  return first;
+}
+
+VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  int channel = chunk ? FreeChannel() : -1;
+  if (channel < 0) {
+    Log::Warning("every sound channel is busy; " + clip.path() + " is dropped");
+    return 0;
+  }
+  // Volume first, so the first few milliseconds are not mixed at the channel's old level.
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Log::Warning("sound " + clip.path() + " did not start: " + Mix_GetError());
+    return 0;
+  }
+  if (IsPaused()) Mix_Pause(channel);
+  if (VoiceId previous = channelVoice_[static_cast<size_t>(channel)]) voices_.erase(previous);
+  VoiceId id = nextVoice_++;
+  channelVoice_[static_cast<size_t>(channel)] = id;
+  voices_[id] = Voice{channel, ClockMs(), clip.duration() * 1000.0, volume};
+  return id;
+}
+
+int SdlAudio::ChannelOf(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return -1;
+  int channel = it->second.channel;
+  return channelVoice_[static_cast<size_t>(channel)] == voice ? channel : -1;
+}
+
+void SdlAudio::StopVoice(VoiceId voice) {
+  int channel = ChannelOf(voice);
+  if (channel >= 0) {
+    Mix_HaltChannel(channel);
+    channelVoice_[static_cast<size_t>(channel)] = 0;
+  }
+  voices_.erase(voice);
+}
+
+bool SdlAudio::VoicePlaying(VoiceId voice) const {
+  int channel = ChannelOf(voice);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::ApplyVoiceVolume(VoiceId voice, float volume) {
+  Voice& v = voices_.at(voice);
+  v.volume = volume;
+  Mix_Volume(v.channel, MixerVolume(volume));
+}
+
+float SdlAudio::AppliedVoiceVolume(VoiceId voice) const { return voices_.at(voice).volume; }
+
+void SdlAudio::EndVoiceLoop(VoiceId voice) {
+  const Voice& v = voices_.at(voice);
+  if (v.durationMs <= 0) {
+    StopVoice(voice);
+    return;
+  }
+  double intoPass = std::fmod(static_cast<double>(ClockMs() - v.startedAt), v.durationMs);
+  Mix_ExpireChannel(v.channel, static_cast<int>(std::ceil(v.durationMs - intoPass)));
+}
+
+int SdlAudio::CountPlaying() const {
+  int count = 0;
+  for (const auto& [id, v] : voices_) count += VoicePlaying(id) ? 1 : 0;
+  return count;
+}
+
+void SdlAudio::ApplyMasterVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+
+void SdlAudio::ApplyPause(bool paused) {
+  uint64_t now = SDL_GetTicks64();
+  if (paused) {
+    Mix_Pause(-1);
+    pausedAtMs_ = now;
+  } else {
+    Mix_Resume(-1);
+    pausedTotalMs_ += now - pausedAtMs_;
+  }
+}
+
+}  // namespace cakery

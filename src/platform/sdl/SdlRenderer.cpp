@@ -1,0 +1,153 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/ImageCache.h"
+#include "platform/sdl/MaskedTextures.h"
+#include "platform/sdl/TextCache.h"
+
+namespace cakery {
+
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+void PrepareRenderer(SDL_Renderer* renderer) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const std::string& assetsDir) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, assetsDir));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const std::string& assetsDir) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!renderer) {
+    Log::Error(std::string("cannot draw off-screen: ") + SDL_GetError());
+    if (target) SDL_FreeSurface(target);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, assetsDir));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir)
+    : renderer_(renderer),
+      target_(target),
+      images_(std::make_unique<ImageCache>(renderer, assetsDir)),
+      text_(std::make_unique<TextCache>(renderer)),
+      masks_(std::make_unique<MaskedTextures>(renderer, *images_)) {
+  PrepareRenderer(renderer_);
+}
+
+SdlRenderer::~SdlRenderer() {
+  // Textures go before the renderer that made them.
+  masks_.reset();
+  text_.reset();
+  images_.reset();
+  SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  // The last user of SDL lets it free what it keeps for the process (hints, error texts).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlRenderer::IsSoftware() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRenderer::Draw(DrawList frame) {
+  Render(frame);
+  last_ = std::move(frame);
+}
+
+void SdlRenderer::Render(const DrawList& frame) {
+  images_->Pump();
+  SDL_Color bg = ToSdl(frame.background);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : frame.items) {
+    if (item.kind == DrawItem::Kind::Text)
+      DrawLabel(item);
+    else
+      AddTriangles(item);
+  }
+  Flush();
+  text_->EndFrame();
+  masks_->EndFrame();
+}
+
+void SdlRenderer::AddTriangles(const DrawItem& item) {
+  if (item.vertices.empty() || item.indices.empty()) return;
+  SDL_Texture* texture = nullptr;
+  if (!item.image.empty())
+    texture = item.mask ? masks_->Get(item) : images_->Texture(item.image, item.imagePixels);
+  // Neighbours that share a texture go to SDL in one call.
+  if (texture != batchTexture_) Flush();
+  batchTexture_ = texture;
+  int base = static_cast<int>(batch_.size());
+  for (const DrawVertex& v : item.vertices)
+    batch_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+  for (int i : item.indices) batchIndices_.push_back(base + i);
+}
+
+void SdlRenderer::Flush() {
+  if (!batch_.empty())
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+  batch_.clear();
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+}
+
+void SdlRenderer::DrawLabel(const DrawItem& item) {
+  Flush();
+  TextCache::Label label = text_->Get(item.text);
+  if (!label.texture) return;
+  const Rect& box = item.text.box;
+  float x = box.x + (box.w - static_cast<float>(label.width)) * 0.5f;
+  if (item.text.alignment == "left") x = box.x;
+  if (item.text.alignment == "right") x = box.x + box.w - static_cast<float>(label.width);
+  float y = box.y + (box.h - static_cast<float>(label.height)) * 0.5f;
+  SDL_Color c = ToSdl(item.textColor);
+  SDL_SetTextureColorMod(label.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(label.texture, c.a);
+  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(label.width), static_cast<float>(label.height)};
+  SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+
+bool SdlRenderer::Screenshot(const std::string& path) {
+  SDL_Surface* shot = target_;
+  if (!target_) {
+    // A window's back buffer is undefined once shown, so the last frame is drawn again before reading it.
+    Render(last_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+      SDL_FreeSurface(shot);
+      shot = nullptr;
+    }
+  }
+  bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Warning("cannot write the screenshot " + path + ": " + SDL_GetError());
+  if (shot && shot != target_) SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace cakery

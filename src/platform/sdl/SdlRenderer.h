@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace cakery {
+
+class ImageCache;
+class TextCache;
+class MaskedTextures;
+
+// Draws frames with SDL: the accelerated renderer in a window, or the pure software renderer off-screen
+// (headless screenshots: no display needed). Every quad goes through SDL_RenderGeometry, so turned and
+// foreshortened pictures draw as they are.
+class SdlRenderer {
+ public:
+  // A renderer for the window (accelerated where SDL has one); nullptr, logged, when SDL cannot make one.
+  static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, const std::string& assetsDir);
+  // A software renderer drawing into a width x height picture in memory; nullptr, logged, on failure.
+  static std::unique_ptr<SdlRenderer> Offscreen(int width, int height, const std::string& assetsDir);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the frame (not yet shown) and keeps it as the last frame.
+  void Draw(DrawList frame);
+  // Shows the frame drawn last in the window.
+  void Present();
+  // Writes the last frame as a PNG; false, logged, when it cannot.
+  bool Screenshot(const std::string& path);
+
+  ImageCache& images() { return *images_; }
+  TextCache& text() { return *text_; }
+  MaskedTextures& masks() { return *masks_; }
+  const DrawList& LastFrame() const { return last_; }
+  bool IsSoftware() const;
+
+ private:
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir);
+  void Render(const DrawList& frame);
+  void AddTriangles(const DrawItem& item);
+  void DrawLabel(const DrawItem& item);
+  void Flush();
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* target_;  // off-screen only
+  std::unique_ptr<ImageCache> images_;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<MaskedTextures> masks_;
+  DrawList last_;
+  std::vector<SDL_Vertex> batch_;
+  std::vector<int> batchIndices_;
+  SDL_Texture* batchTexture_ = nullptr;
+};
+
+}  // namespace cakery

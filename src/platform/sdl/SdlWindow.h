@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace cakery {
+
+class Engine;
+
+// The game's resizable landscape window. It keeps engine.device's screen size equal to its size in pixels and
+// turns the mouse and touch fingers into the engine's pointer events (the mouse is pointer 0, fingers 1, 2...).
+class SdlWindow {
+ public:
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+  // Sees each pointer event first; returning true keeps it from the scene (the diagnostics buttons).
+  using PointerFilter = std::function<bool(Input::Phase, int pointerId, Vec2 screen)>;
+
+  // Opens the window; nullptr, logged, when there is no display to open it on.
+  static std::unique_ptr<SdlWindow> Open(Engine& engine, int width = kDefaultWidth, int height = kDefaultHeight,
+                                         const std::string& title = "Cakery");
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Handles every waiting event: pointers to the input queue, size changes to the device, F11 to full screen.
+  // False once the window has been closed.
+  bool PumpEvents();
+  void SetPointerFilter(PointerFilter filter) { filter_ = std::move(filter); }
+  // Whether the size in pixels changed since the last call.
+  bool TakeResized();
+  void ToggleFullscreen();
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  SdlWindow(Engine& engine, SDL_Window* window);
+  void OnEvent(const SDL_Event& event);
+  void Pointer(Input::Phase phase, int pointerId, Vec2 screen);
+  void SyncSize();
+  Vec2 FromWindowPoints(int x, int y) const;
+  int FingerPointer(int64_t fingerId, bool pressing);
+
+  Engine& engine_;
+  SDL_Window* window_;
+  PointerFilter filter_;
+  std::map<int64_t, int> fingers_;
+  bool mouseHeld_ = false;
+  bool closed_ = false;
+  bool resized_ = false;
+};
+
+}  // namespace cakery

@@ -1,0 +1,229 @@
+#include "platform/services/HttpFetcher.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+
+#include "platform/services/BackgroundWork.h"
+
+namespace cakery {
+
+struct HttpFetcher::Worker {
+  Callback done;
+  std::atomic<bool> finished{false};
+  std::jthread thread;  // declared last: joined before the members it uses go away
+};
+
+namespace {
+
+// libcurl's global set-up is not safe to race, so it runs once, on the first fetcher's thread.
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string SchemeOf(std::string_view url) {
+  size_t end = url.find("://");
+  if (end == std::string_view::npos) return {};
+  std::string scheme(url.substr(0, end));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+struct Sink {
+  std::string body;
+  std::size_t cap = 0;
+  bool tooLarge = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  Sink& sink = *static_cast<Sink*>(user);
+  size_t bytes = size * count;
+  if (sink.body.size() + bytes > sink.cap) {
+    sink.tooLarge = true;
+    return 0;  // anything but bytes makes libcurl abort the transfer
+  }
+  sink.body.append(data, bytes);
+  return bytes;
+}
+
+FetchResult Failed(std::string error, long httpCode = 0) {
+  FetchResult result;
+  result.error = std::move(error);
+  result.httpCode = httpCode;
+  return result;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// Sets every option of a fetch; a refused option fails the fetch rather than fetching with weaker rules.
+CURLcode Configure(CURL* easy, const std::string& url, const FetchLimits& limits, Sink& sink, char* errorText) {
+  long timeoutMs = static_cast<long>(limits.timeout.count());
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+  };
+  set(CURLOPT_ERRORBUFFER, errorText);
+  set(CURLOPT_URL, url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, limits.maxRedirects);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  set(CURLOPT_TIMEOUT_MS, timeoutMs);
+  set(CURLOPT_NOSIGNAL, 1L);  // signals would reach whichever thread; the time-outs work without them
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  set(CURLOPT_WRITEFUNCTION, &Collect);
+  set(CURLOPT_WRITEDATA, &sink);
+  set(CURLOPT_USERAGENT, "cakery/" CAKERY_VERSION);
+  return rc;
+}
+
+// Runs the transfer on a multi handle, so a stop request wakes its wait at once instead of after a poll.
+CURLcode Perform(CURL* easy, std::stop_token stop, bool& cancelled) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, easy);
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  {
+    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    int running = 1;
+    while (!stop.stop_requested()) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+      if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+    }
+  }
+  cancelled = stop.stop_requested();
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    result = message->data.result;
+    done = true;
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  if (!done && !cancelled) result = CURLE_RECV_ERROR;
+  return result;
+}
+
+std::string TooLarge(const FetchLimits& limits) {
+  return "document larger than " + std::to_string(limits.maxBytes) + " bytes";
+}
+
+FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
+  if (!HttpFetcher::IsAllowedAddress(url)) {
+    std::string scheme = SchemeOf(url);
+    return Failed(scheme.empty() ? "not an address with a scheme; only https, http and file are fetched"
+                                 : "scheme '" + scheme + "' refused; only https, http and file are fetched");
+  }
+  EasyHandle easy(curl_easy_init());
+  if (!easy) return Failed("libcurl could not start a transfer");
+  Sink sink;
+  sink.cap = limits.maxBytes;
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURLcode rc = Configure(easy.get(), url, limits, sink, errorText);
+  if (rc != CURLE_OK) return Failed(std::string("libcurl refused an option: ") + curl_easy_strerror(rc));
+
+  bool cancelled = false;
+  rc = Perform(easy.get(), stop, cancelled);
+  long code = 0;
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &code);
+  if (cancelled) return Failed("cancelled", code);
+  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) return Failed(TooLarge(limits), code);
+  if (rc != CURLE_OK) return Failed(errorText[0] ? errorText : curl_easy_strerror(rc), code);
+
+  const char* scheme = nullptr;
+  curl_easy_getinfo(easy.get(), CURLINFO_SCHEME, &scheme);
+  bool http = scheme && SchemeOf(std::string(scheme) + "://").starts_with("http");
+  if (http && (code < 200 || code > 299)) return Failed("HTTP status " + std::to_string(code), code);
+
+  FetchResult result;
+  result.status = FetchResult::Status::Ok;
+  result.body = std::move(sink.body);
+  result.httpCode = code;
+  return result;
+}
+
+// A failure inside libcurl or an exhausted allocation is one more failed fetch, never an escaped exception.
+FetchResult SafeTransfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
+  try {
+    return Transfer(url, limits, stop);
+  } catch (const std::exception& e) {
+    return Failed(std::string("fetch failed: ") + e.what());
+  }
+}
+
+}  // namespace
+
+HttpFetcher::HttpFetcher(FetchLimits limits) : limits_(limits) { InitCurlOnce(); }
+
+HttpFetcher::~HttpFetcher() {
+  for (auto& worker : workers_) worker->thread.request_stop();
+  workers_.clear();
+}
+
+void HttpFetcher::Fetch(std::string url, Callback done) {
+  ReapFinished();
+  auto worker = std::make_unique<Worker>();
+  Worker* w = worker.get();
+  w->done = std::move(done);
+  BackgroundWork::Token token = BackgroundWork::Begin();
+  try {
+    w->thread = std::jthread([w, url = std::move(url), limits = limits_, token = std::move(token)](
+                                 std::stop_token stop) mutable {
+      FetchResult result = SafeTransfer(url, limits, stop);
+      if (!stop.stop_requested() && w->done) {
+        try {
+          w->done(std::move(result));
+        } catch (const std::exception& e) {
+          std::cerr << "fetch callback threw: " << e.what() << '\n';  // a worker thread must not die of it
+        } catch (...) {
+          std::cerr << "fetch callback threw\n";
+        }
+      }
+      w->finished = true;  // before the token, so a finished wait also sees Running() at zero
+      token.End();
+    });
+  } catch (const std::system_error& e) {
+    if (w->done) w->done(Failed(std::string("could not start a fetch thread: ") + e.what()));
+    return;
+  }
+  workers_.push_back(std::move(worker));
+}
+
+FetchResult HttpFetcher::FetchNow(const std::string& url, const FetchLimits& limits) {
+  InitCurlOnce();
+  return SafeTransfer(url, limits, std::stop_token());
+}
+
+bool HttpFetcher::IsAllowedAddress(std::string_view url) {
+  std::string scheme = SchemeOf(url);
+  return scheme == "https" || scheme == "http" || scheme == "file";
+}
+
+int HttpFetcher::Running() const {
+  int running = 0;
+  for (const auto& worker : workers_)
+    if (!worker->finished) ++running;
+  return running;
+}
+
+void HttpFetcher::ReapFinished() {
+  workers_.remove_if([](const std::unique_ptr<Worker>& worker) { return worker->finished.load(); });
+}
+
+}  // namespace cakery

@@ -1,0 +1,75 @@
+#include "platform/services/ServiceLogger.h"
+
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+namespace cakery {
+
+namespace {
+struct LoggerState {
+  std::mutex mutex;
+  std::ofstream file;
+  std::filesystem::path path;
+  bool echo = true;
+};
+
+LoggerState& State() {
+  static LoggerState state;
+  return state;
+}
+
+void WriteLocked(LoggerState& s, std::string_view level, std::string_view text) {
+  std::string line;
+  line.reserve(level.size() + text.size() + 3);
+  line.append(level).append(": ").append(text).push_back('\n');
+  if (s.echo) std::cerr << "service " << line << std::flush;
+  if (s.file.is_open()) s.file << line << std::flush;
+}
+
+void Write(std::string_view level, std::string_view text) {
+  LoggerState& s = State();
+  std::lock_guard lock(s.mutex);
+  WriteLocked(s, level, text);
+}
+}  // namespace
+
+bool ServiceLogger::Configure(const std::filesystem::path& dataDir) {
+  LoggerState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.file.close();
+  s.file.clear();
+  s.path.clear();
+  if (dataDir.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  std::filesystem::path path = dataDir / "service.log";
+  s.file.open(path, std::ios::out | std::ios::app);
+  if (!s.file.is_open()) {
+    s.file.clear();
+    WriteLocked(s, "warning", "cannot open " + path.string() + "; the service log goes to standard error only");
+    return false;
+  }
+  s.path = std::move(path);
+  return true;
+}
+
+void ServiceLogger::SetEcho(bool on) {
+  LoggerState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = on;
+}
+
+void ServiceLogger::logMessage(std::string_view text) { Write("info", text); }
+void ServiceLogger::logWarning(std::string_view text) { Write("warning", text); }
+void ServiceLogger::logError(std::string_view text) { Write("error", text); }
+
+std::filesystem::path ServiceLogger::File() {
+  LoggerState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.path;
+}
+
+}  // namespace cakery

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/audio/AudioFixture.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace cakery {
+namespace {
+
+// Sets SDL's audio driver for one test and puts the old setting back.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* name) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
+    setenv("SDL_AUDIODRIVER", name, 1);
+  }
+  ~AudioDriver() {
+    if (old_)
+      setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  SdlAudioTest() : dir(testing::FreshTempDir("sdlaudio")) {
+    Log::SetEcho(false);
+    // Long enough that nothing ends on its own while a test looks at it.
+    testing::WriteWav(dir / "sounds/long.wav", {.frames = 44100 * 20});
+  }
+  ~SdlAudioTest() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(SdlAudioTest, OnTheDummyDeviceVoicesPlayPauseAndStop) {
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  ASSERT_NE(dynamic_cast<SdlAudio*>(audio.get()), nullptr) << "the dummy device opens";
+
+  const AudioClip& clip = audio->Load("sounds/long.wav");
+  EXPECT_TRUE(clip.found());
+  EXPECT_NEAR(clip.duration(), 20.0, 0.01) << "measured from the decoded samples";
+  VoiceId once = audio->Play(clip, 0.5f);
+  VoiceId loop = audio->Play(clip, 2, true);
+  EXPECT_TRUE(audio->IsPlaying(once));
+  EXPECT_FLOAT_EQ(audio->VoiceVolume(loop), 1);
+  EXPECT_EQ(audio->PlayingVoiceCount(), 2);
+
+  audio->PauseAll();
+  EXPECT_TRUE(audio->IsPlaying(loop)) << "paused still counts as playing";
+  audio->ResumeAll();
+  audio->Stop(once);
+  EXPECT_FALSE(audio->IsPlaying(once));
+  EXPECT_TRUE(audio->IsPlaying(loop));
+
+  audio->SetMasterVolume(-3);
+  EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
+  audio->SetMasterVolume(0.7f);
+  EXPECT_FLOAT_EQ(audio->MasterVolume(), 0.7f);
+}
+
+TEST_F(SdlAudioTest, OneShotsBeyondTheFirstChannelsGetChannelsOfTheirOwn) {
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  auto* sdl = dynamic_cast<SdlAudio*>(audio.get());
+  ASSERT_NE(sdl, nullptr);
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < 40; ++i) voices.push_back(audio->Play("sounds/long.wav"));
+  EXPECT_GE(sdl->ChannelCount(), 40);
+  for (VoiceId v : voices) EXPECT_TRUE(audio->IsPlaying(v));
+  audio->Stop(voices.front());
+  VoiceId reuse = audio->Play("sounds/long.wav");
+  EXPECT_TRUE(audio->IsPlaying(reuse));
+  EXPECT_FALSE(audio->IsPlaying(voices.front())) << "a channel's new voice is not its old one";
+}
+
+TEST_F(SdlAudioTest, AMissingClipPlaysAsHalfASecondOfSilence) {
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  ASSERT_NE(dynamic_cast<SdlAudio*>(audio.get()), nullptr);
+  int warnings = Log::WarningCount();
+  VoiceId voice = audio->Play("sounds/nowhere.wav");
+  EXPECT_EQ(Log::WarningCount(), warnings + 1);
+  EXPECT_TRUE(audio->IsPlaying(voice));
+  EXPECT_DOUBLE_EQ(audio->Load("sounds/nowhere.wav").duration(), AudioSystem::kMissingClipSeconds);
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceItWarnsAndPlaysSilently) {
+  const struct {
+    const char* why;
+    const char* driver;
+    bool holdDevice;
+  } cases[] = {{"no such driver", "no-such-driver", false}, {"device already open", "dummy", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    AudioDriver driver("dummy");
+    std::unique_ptr<AudioSystem> holder = c.holdDevice ? SdlAudio::Open({dir}) : nullptr;
+    AudioDriver wanted(c.driver);
+    int warnings = Log::WarningCount();
+    std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+    EXPECT_EQ(dynamic_cast<SdlAudio*>(audio.get()), nullptr);
+    EXPECT_EQ(Log::WarningCount(), warnings + 1);
+    EXPECT_EQ(audio->SearchRoots(), std::vector<std::filesystem::path>{dir});
+    EXPECT_TRUE(audio->IsPlaying(audio->Play("sounds/long.wav"))) << "the stand-in keeps the state";
+  }
+}
+
+}  // namespace
+}  // namespace cakery

@@ -1,0 +1,277 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UIImage.h"
+#include "platform/core/UIText.h"
+#include "platform/mask/EraseMaskSurface.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/sdl/ImageCache.h"
+#include "platform/sdl/MaskedTextures.h"
+#include "platform/sdl/RgbaImage.h"
+#include "support/EngineFixture.h"
+#include "support/RunProgram.h"
+
+namespace cakery {
+namespace {
+
+constexpr Color kStrawberry{230 / 255.0f, 57 / 255.0f, 80 / 255.0f, 1};
+constexpr Color kMint{143 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1};
+const Color kBackground = Camera().background;
+
+// A rounded tile with the game's dark outline, filled with one flat colour.
+std::string Tile(const std::string& fill) {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+         R"(<rect x="2" y="2" width="96" height="96" rx="14" fill=")" +
+         fill + R"(" stroke="#5b3a29" stroke-width="4"/></svg>)";
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+bool Near(Color a, Color b) {
+  constexpr float kTolerance = 3 / 255.0f;
+  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
+}
+
+std::string Show(Color c) {
+  return "(" + std::to_string(std::lround(c.r * 255)) + ", " + std::to_string(std::lround(c.g * 255)) + ", " +
+         std::to_string(std::lround(c.b * 255)) + ")";
+}
+
+// A 640 x 360 screen (50 pixels a world unit) drawn by the software renderer from a temporary assets folder.
+class SdlRendererTest : public testing::EngineFixture {
+ protected:
+  SdlRendererTest() : assets(testing::FreshTempDir("render-assets")) {
+    Write(assets / "art/red.svg", Tile("#e63950"));
+    Write(assets / "art/mint.svg", Tile("#8fd8c3"));
+    Write(assets / "art/flat.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e63950"/></svg>)");
+    engine.device.screenWidth = 640;
+    engine.device.screenHeight = 360;
+    OpenEmptyScene();
+    renderer = SdlRenderer::Offscreen(640, 360, assets.string());
+  }
+
+  SpriteRenderer& Sprite(const std::string& image, Vec3 at, int order = 0) {
+    SpriteRenderer& s = engine.scene().CreateObject(image).AddComponent<SpriteRenderer>();
+    s.image = image;
+    s.sortingOrder = order;
+    s.transform().localPosition = at;
+    return s;
+  }
+  GameObject& UiElement(float x, float y, float w, float h) {
+    GameObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+    GameObject& o = canvas.AddChild("Element");
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {w, h};
+    return o;
+  }
+  // Draws the scene, writes the screenshot and reads it back.
+  RgbaImage Shot() {
+    renderer->Draw(drawer.Build());
+    std::string file = (assets / "shot.png").string();
+    EXPECT_TRUE(renderer->Screenshot(file));
+    auto image = RgbaImage::Load(file);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(RgbaImage{});
+  }
+  std::filesystem::path assets;
+  std::unique_ptr<SdlRenderer> renderer;
+  SceneDrawer drawer{engine};
+};
+
+TEST_F(SdlRendererTest, ASpriteShowsWhereTheCameraPutsIt) {
+  Sprite("art/red.svg", {2, 1, 0});
+  RgbaImage shot = Shot();
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 360);
+  // World (2, 1) is 100 pixels right of and 50 above the centre (320, 180); the tile is 50 pixels a side.
+  EXPECT_PRED2(Near, shot.At(420, 130), kStrawberry) << Show(shot.At(420, 130));
+  EXPECT_PRED2(Near, shot.At(405, 115), kStrawberry) << "inside the outline";
+  for (auto [x, y] : {std::pair{460, 130}, {380, 130}, {420, 90}, {420, 170}, {320, 180}, {10, 10}})
+    EXPECT_PRED2(Near, shot.At(x, y), kBackground) << x << "," << y << " " << Show(shot.At(x, y));
+}
+
+TEST_F(SdlRendererTest, AHigherSortingOrderDrawsOnTop) {
+  struct Case {
+    const char* why;
+    int redOrder, mintOrder;
+    Color onTop;
+  };
+  const Case cases[] = {
+      {"red higher", 2, 1, kStrawberry},
+      {"mint higher though declared first and red later", 0, 1, kMint},
+      {"equal: the later in the hierarchy", 3, 3, kMint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    OpenEmptyScene();
+    Sprite("art/red.svg", {0, 0, 0}, c.redOrder);
+    Sprite("art/mint.svg", {0.4f, 0, 0}, c.mintOrder);
+    RgbaImage shot = Shot();
+    EXPECT_PRED2(Near, shot.At(330, 180), c.onTop) << Show(shot.At(330, 180));
+    EXPECT_PRED2(Near, shot.At(300, 180), kStrawberry) << "red alone on the left";
+    EXPECT_PRED2(Near, shot.At(360, 180), kMint) << "mint alone on the right";
+  }
+}
+
+TEST_F(SdlRendererTest, AUiImageFilledHalfwayAcrossCoversTheLeftHalfOfItsRect) {
+  // 600 x 300 canvas units are 200 x 100 pixels at the bottom left corner (20, 240).
+  UIImage& image = UiElement(60, 60, 600, 300).AddComponent<UIImage>();
+  image.image = "art/flat.svg";
+  image.fillAmount = 0.5f;
+  RgbaImage shot = Shot();
+  for (int x : {25, 60, 115}) EXPECT_PRED2(Near, shot.At(x, 290), kStrawberry) << x;
+  for (int x : {125, 160, 215}) EXPECT_PRED2(Near, shot.At(x, 290), kBackground) << x;
+  EXPECT_PRED2(Near, shot.At(60, 230), kBackground) << "above the rect";
+}
+
+TEST_F(SdlRendererTest, AZeroScaleSpriteDrawsNothingAtAll) {
+  Sprite("art/red.svg", {0, 0, 0}).transform().localScale = {0, 0, 0};
+  RgbaImage shot = Shot();
+  int drawn = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) drawn += !Near(shot.At(x, y), kBackground);
+  EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(SdlRendererTest, AMissingImageWarnsOnceAndDrawsASoftPlaceholder) {
+  Sprite("art/nowhere.svg", {0, 0, 0});
+  Sprite("art/missing.png", {3, 0, 0});
+  int before = Log::WarningCount();
+  Shot();
+  RgbaImage shot = Shot();
+  EXPECT_EQ(Log::WarningCount() - before, 2) << "one warning for each missing picture, not one a frame";
+  EXPECT_NE(Log::LastLine().find("missing.png"), std::string::npos) << Log::LastLine();
+  Color centre = shot.At(320, 180);
+  EXPECT_FALSE(Near(centre, kBackground)) << "something shows where the picture should be";
+  EXPECT_FALSE(Near(centre, {1, 0.62f, 0.75f, 1})) << "but faintly: " << Show(centre);
+}
+
+TEST_F(SdlRendererTest, AnEraseMaskHidesThePictureAndIsUploadedOnlyWhenItChanges) {
+  SpriteRenderer& cake = Sprite("art/red.svg", {0, 0, 0});
+  cake.transform().localScale = {2, 2, 1};
+  EraseMaskSurface& mask = cake.gameObject().AddComponent<EraseMaskSurface>();
+  mask.resolution = 16;
+  mask.drawing = false;
+  Frames(1);
+  EXPECT_PRED2(Near, Shot().At(320, 180), kStrawberry) << "a fresh mask shows everything";
+  int uploads = renderer->masks().Uploads();
+  Shot();
+  Shot();
+  EXPECT_EQ(renderer->masks().Uploads(), uploads) << "nothing changed, nothing uploaded";
+  mask.Fill();
+  EXPECT_PRED2(Near, Shot().At(320, 180), kBackground) << "all erased";
+  EXPECT_EQ(renderer->masks().Uploads(), uploads + 1);
+  mask.Clear();
+  EXPECT_PRED2(Near, Shot().At(320, 180), kStrawberry) << "painted back";
+}
+
+TEST_F(SdlRendererTest, TextDrawsInItsBox) {
+  GameObject& label = UiElement(60, 60, 900, 300);
+  UIText& text = label.AddComponent<UIText>();
+  text.text = "Bake!";
+  text.fontSize = 200;
+  RgbaImage shot = Shot();
+  auto inked = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += !Near(shot.At(x, y), kBackground);
+    return n;
+  };
+  EXPECT_GT(inked(20, 320, 240, 340), 300) << "the label's glyphs";
+  EXPECT_EQ(inked(0, 640, 0, 200), 0) << "nothing outside its box";
+}
+
+TEST_F(SdlRendererTest, SizesInOneBucketShareARasterisationUntilTheScreenChanges) {
+  ImageCache& images = renderer->images();
+  images.Texture("art/red.svg", {100, 100});
+  images.Texture("art/red.svg", {120, 90});
+  images.Texture("art/red.svg", {20, 20});
+  EXPECT_EQ(images.Rasterised(), 1) << "a smaller or nearby size keeps the texture";
+  images.Texture("art/red.svg", {200, 200});
+  EXPECT_EQ(images.Rasterised(), 2) << "a larger bucket rasterises again";
+  images.ScreenResized();
+  images.Texture("art/red.svg", {100, 100});
+  EXPECT_EQ(images.Rasterised(), 3);
+  const std::pair<float, int> buckets[] = {{0, 16}, {16, 16}, {17, 24}, {100, 128}, {129, 192}, {700, 768},
+                                           {5000, 2048}};
+  for (auto [pixels, bucket] : buckets) EXPECT_EQ(ImageCache::Bucket(pixels), bucket) << pixels;
+}
+
+TEST_F(SdlRendererTest, PrewarmingRasterisesTheScenesPicturesBeforeTheyAreDrawn) {
+  for (int i = 0; i < 6; ++i) {
+    Write(assets / ("art/p" + std::to_string(i) + ".svg"), Tile("#ffe27a"));
+    Sprite("art/p" + std::to_string(i) + ".svg", {static_cast<float>(i) - 3, 0, 0});
+  }
+  Sprite("art/p0.svg", {0, 2, 0}).gameObject().SetActive(false);
+  renderer->images().Prewarm(engine.scene(), engine.device);
+  renderer->images().FinishPrewarm();
+  EXPECT_EQ(renderer->images().Rasterised(), 6);
+  EXPECT_EQ(renderer->images().Size(), 6u);
+  Shot();
+  EXPECT_EQ(renderer->images().Rasterised(), 6) << "drawing found every picture ready";
+}
+
+// The whole program: headless with the software renderer, and in a window on SDL's dummy video driver.
+class ScreenshotRunTest : public ::testing::Test {
+ protected:
+  ScreenshotRunTest() : assets(testing::FreshTempDir("shot-assets")) {
+    Write(assets / "art/red.svg", Tile("#e63950"));
+    Write(assets / "scenes/Shot.json", R"({ "version": 1, "objects": [
+      { "name": "Main Camera", "position": [0, 0, -10], "components": [ { "type": "Camera" } ] },
+      { "name": "Tile", "position": [2, 1, 0], "components": [ { "type": "Sprite", "image": "art/red.svg" } ] } ] })");
+  }
+  testing::ProgramResult Run(std::vector<std::string> more) {
+    std::vector<std::string> args{"--data-dir", testing::FreshTempDir("shot-data"), "--assets", assets.string(),
+                                  "--scene", "Shot", "--max-time", "0.25"};
+    args.insert(args.end(), more.begin(), more.end());
+    return testing::RunCakery(args);
+  }
+  std::filesystem::path assets;
+};
+
+TEST_F(ScreenshotRunTest, AHeadlessRunWritesItsLastFrameAtTheScreenSize) {
+  std::string file = (assets / "headless.png").string();
+  auto run = Run({"--headless", "--screen", "640x360", "--screenshot", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto shot = RgbaImage::Load(file);
+  ASSERT_TRUE(shot) << run.err;
+  EXPECT_EQ(shot->width, 640);
+  EXPECT_EQ(shot->height, 360);
+  EXPECT_PRED2(Near, shot->At(420, 130), kStrawberry);
+  EXPECT_PRED2(Near, shot->At(320, 180), kBackground);
+}
+
+TEST_F(ScreenshotRunTest, AWindowRunDrawsFramesAndWritesTheLastOnExit) {
+  std::string file = (assets / "window.png").string();
+  auto run = Run({"--screenshot", file, "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(R"("ev":"exit","code":0)"), std::string::npos) << run.out;
+  auto shot = RgbaImage::Load(file);
+  ASSERT_TRUE(shot) << run.err;
+  ASSERT_EQ(shot->width, 1280) << "the window's default size";
+  ASSERT_EQ(shot->height, 720);
+  // 100 pixels a unit: world (2, 1) is at (840, 260).
+  EXPECT_PRED2(Near, shot->At(840, 260), kStrawberry) << Show(shot->At(840, 260));
+  EXPECT_PRED2(Near, shot->At(640, 360), kBackground);
+}
+
+}  // namespace
+}  // namespace cakery

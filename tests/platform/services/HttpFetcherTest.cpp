@@ -1,0 +1,384 @@
+#include "platform/services/HttpFetcher.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/BackgroundWork.h"
+#include "support/EngineFixture.h"
+
+namespace cakery {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// An HTTP server on 127.0.0.1 that answers each request, one connection at a time, with what the handler
+// returns for the request's path; the answer kHold keeps the connection open, unanswered, until it stops.
+class LoopbackServer {
+ public:
+  using Handler = std::function<std::string(const std::string& path)>;
+  static inline const std::string kHold = "<hold>";
+
+  explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "cannot listen on loopback";
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
+    shutdown(listener_, SHUT_RDWR);  // wakes the blocked accept
+    thread_.join();
+    close(listener_);
+  }
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int Requests() const { return requests_; }
+  int Connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    for (;;) {
+      int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      ++connections_;
+      Answer(client);
+      close(client);
+    }
+  }
+  void Answer(int client) {
+    std::string request;
+    char chunk[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      ssize_t got = recv(client, chunk, sizeof chunk, 0);
+      if (got <= 0) return;
+      request.append(chunk, static_cast<size_t>(got));
+    }
+    ++requests_;
+    size_t start = request.find(' ') + 1;
+    std::string response = handler_(request.substr(start, request.find(' ', start) - start));
+    if (response == kHold) {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return stopping_; });
+      return;
+    }
+    for (size_t sent = 0; sent < response.size();) {
+      ssize_t put = send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+      if (put <= 0) return;  // the fetcher hung up, as it does when a document is too large
+      sent += static_cast<size_t>(put);
+    }
+  }
+
+  Handler handler_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<int> requests_{0};
+  std::atomic<int> connections_{0};
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+std::string Response(int code, const std::string& body, bool withLength = true, const std::string& headers = "") {
+  std::string out = "HTTP/1.1 " + std::to_string(code) + " Canned\r\nConnection: close\r\n" + headers;
+  if (withLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  return out + "\r\n" + body;
+}
+
+std::string Redirect(const std::string& location) { return Response(302, "", true, "Location: " + location + "\r\n"); }
+
+// A port on loopback that nothing listens on: bound once to learn a free number, then closed.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device seed;
+    path_ = fs::temp_directory_path() / ("cakery-fetch-test-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path Path(const std::string& name) const { return path_ / name; }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+    return path_ / name;
+  }
+
+ private:
+  fs::path path_;
+};
+
+constexpr std::size_t kSmallCap = 1024;
+
+FetchLimits SmallCap() {
+  FetchLimits limits;
+  limits.maxBytes = kSmallCap;
+  limits.timeout = 2s;  // a fault that hangs fails the case instead of stalling the suite
+  return limits;
+}
+
+TEST(HttpFetcherTest, ServesADocumentOverLoopback) {
+  LoopbackServer server([](const std::string& path) {
+    return path == "/remote.json" ? Response(200, R"({"AdsSettings":"{}"})") : Response(404, "");
+  });
+  FetchResult result = HttpFetcher::FetchNow(server.Url("/remote.json"));
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.body, R"({"AdsSettings":"{}"})");
+  EXPECT_EQ(result.httpCode, 200);
+  EXPECT_TRUE(result.error.empty());
+}
+
+struct ServedCase {
+  const char* name;
+  std::function<std::string(const std::string& path, const LoopbackServer& server)> answer;
+  bool ok;
+  const char* errorPart;  // for failures, a piece of the error text
+  long httpCode;
+  int connections;  // a refused redirect never connects
+};
+
+const std::vector<ServedCase> kServedCases = {
+    {"not found", [](auto&, auto&) { return Response(404, "no such document"); }, false, "404", 404, 1},
+    {"server error", [](auto&, auto&) { return Response(500, "oops"); }, false, "500", 500, 1},
+    {"body exactly at the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap, 'a')); }, true, "",
+     200, 1},
+    {"declared body over the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap + 1, 'a')); },
+     false, "larger than 1024 bytes", 200, 1},
+    {"undeclared body over the cap",
+     [](auto&, auto&) { return Response(200, std::string(64 * kSmallCap, 'a'), /*withLength=*/false); }, false,
+     "larger than 1024 bytes", 200, 1},
+    {"redirect to http followed",
+     [](const std::string& path, const LoopbackServer& s) {
+       return path == "/doc" ? Response(200, "{}") : Redirect(s.Url("/doc"));
+     },
+     true, "", 200, 2},
+    {"three redirects followed",
+     [](const std::string& path, const LoopbackServer& s) {
+       int hop = path.back() - '0';
+       return hop == 3 ? Response(200, "{}") : Redirect(s.Url("/hop" + std::to_string(hop + 1)));
+     },
+     true, "", 200, 4},
+    {"fourth redirect refused",
+     [](const std::string& path, const LoopbackServer& s) {
+       int hop = path.back() - '0';
+       return hop == 4 ? Response(200, "{}") : Redirect(s.Url("/hop" + std::to_string(hop + 1)));
+     },
+     false, "redirect", 302, 4},
+    // libcurl's own defaults would follow these two; the fetcher allows only http and https.
+    {"redirect to ftp refused",
+     [](auto&, const LoopbackServer& s) { return Redirect("ftp" + s.Url("/doc").substr(4)); }, false, "ftp", 302,
+     1},
+    {"redirect to a file refused", [](auto&, auto&) { return Redirect("file:///etc/hostname"); }, false, "file",
+     302, 1},
+};
+
+TEST(HttpFetcherTest, ServedAnswersGiveTheirStatus) {
+  for (const ServedCase& c : kServedCases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer* self = nullptr;
+    LoopbackServer server([&](const std::string& path) { return c.answer(path, *self); });
+    self = &server;
+    FetchResult result = HttpFetcher::FetchNow(server.Url("/hop0"), SmallCap());
+    EXPECT_EQ(result.ok(), c.ok) << result.error;
+    EXPECT_EQ(result.httpCode, c.httpCode);
+    EXPECT_EQ(server.Connections(), c.connections);
+    if (c.ok) {
+      EXPECT_TRUE(result.error.empty());
+    } else {
+      EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
+      EXPECT_TRUE(result.body.empty());
+    }
+  }
+}
+
+TEST(HttpFetcherTest, UnreachablePortFails) {
+  FetchResult result = HttpFetcher::FetchNow("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/remote.json");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.httpCode, 0);
+  EXPECT_FALSE(result.error.empty());
+}
+
+TEST(HttpFetcherTest, SilentServerFailsByTheTimeOut) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::kHold; });
+  FetchLimits limits;
+  limits.timeout = 200ms;
+  FetchResult result = HttpFetcher::FetchNow(server.Url("/remote.json"), limits);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find("timed out"), std::string::npos) << result.error;
+}
+
+TEST(HttpFetcherTest, FileAddresses) {
+  TempFolder folder;
+  fs::path document = folder.Write("remote.json", R"({"AdsSettings":{"OvenAd":false}})");
+  fs::path large = folder.Write("large.json", std::string(kSmallCap + 1, ' '));
+
+  FetchResult ok = HttpFetcher::FetchNow("file://" + document.string(), SmallCap());
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  EXPECT_EQ(ok.body, R"({"AdsSettings":{"OvenAd":false}})");
+  EXPECT_EQ(ok.httpCode, 0);
+
+  FetchResult missing = HttpFetcher::FetchNow("file://" + folder.Path("none.json").string());
+  EXPECT_FALSE(missing.ok());
+  FetchResult tooLarge = HttpFetcher::FetchNow("file://" + large.string(), SmallCap());
+  EXPECT_FALSE(tooLarge.ok());
+  EXPECT_NE(tooLarge.error.find("larger than"), std::string::npos) << tooLarge.error;
+}
+
+TEST(HttpFetcherTest, OnlyWebAndFileSchemesAreFetched) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://example.com/remote.json", true},
+      {"HTTP://example.com/remote.json", true},
+      {"file:///tmp/remote.json", true},
+      {"ftp://127.0.0.1/remote.json", false},
+      {"gopher://127.0.0.1/remote.json", false},
+      {"dict://127.0.0.1/", false},
+      {"scp://127.0.0.1/remote.json", false},
+      {"ldap://127.0.0.1/", false},
+      {"127.0.0.1/remote.json", false},
+      {"", false},
+  };
+  for (const auto& [url, allowed] : cases) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(HttpFetcher::IsAllowedAddress(url), allowed);
+    if (allowed) continue;
+    FetchResult result = HttpFetcher::FetchNow(url);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("only https, http and file"), std::string::npos) << result.error;
+  }
+}
+
+TEST(HttpFetcherTest, FetchReportsOnItsWorkerThreadAndCountsAsBackgroundWork) {
+  std::atomic<bool> answered{false};
+  LoopbackServer server([&](const std::string&) {
+    std::this_thread::sleep_for(100ms);  // so the wait below has something to wait for
+    answered = true;
+    return Response(200, "{}");
+  });
+  HttpFetcher fetcher;
+  std::atomic<bool> called{false};
+  std::thread::id callbackThread;
+  FetchResult got;
+  fetcher.Fetch(server.Url("/remote.json"), [&](FetchResult result) {
+    std::this_thread::sleep_for(50ms);  // a slow receiver: the wait must cover the callback too
+    callbackThread = std::this_thread::get_id();
+    got = std::move(result);
+    called = true;
+  });
+  BackgroundWork::WaitForAll();
+  ASSERT_TRUE(called);
+  EXPECT_TRUE(answered);
+  EXPECT_NE(callbackThread, std::this_thread::get_id());
+  EXPECT_TRUE(got.ok()) << got.error;
+  EXPECT_EQ(got.body, "{}");
+  EXPECT_EQ(fetcher.Running(), 0);
+  EXPECT_EQ(BackgroundWork::Outstanding(), 0);
+}
+
+TEST(HttpFetcherTest, DestroyingTheFetcherMidFetchCancelsWithoutACallback) {
+  LoopbackServer server([](const std::string&) { return LoopbackServer::kHold; });
+  std::atomic<int> calls{0};
+  {
+    HttpFetcher fetcher;  // default 10 s time-out: only cancelling ends this fetch early
+    fetcher.Fetch(server.Url("/a"), [&](FetchResult) { ++calls; });
+    fetcher.Fetch(server.Url("/b"), [&](FetchResult) { ++calls; });
+    EXPECT_EQ(fetcher.Running(), 2);
+    while (server.Requests() == 0) std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(BackgroundWork::Outstanding(), 0);
+}
+
+TEST(HttpFetcherTest, EveryFetchCallsBackExactlyOnce) {
+  LoopbackServer server([](const std::string& path) { return path == "/ok" ? Response(200, "{}") : Response(404, ""); });
+  HttpFetcher fetcher;
+  std::mutex mutex;
+  std::vector<std::string> outcomes;
+  const std::vector<std::string> urls = {server.Url("/ok"), server.Url("/missing"), "ftp://127.0.0.1/x",
+                                         server.Url("/ok")};
+  for (const std::string& url : urls)
+    fetcher.Fetch(url, [&, url](FetchResult result) {
+      std::lock_guard lock(mutex);
+      outcomes.push_back(url + (result.ok() ? " ok" : " failed"));
+    });
+  BackgroundWork::WaitForAll();
+  std::sort(outcomes.begin(), outcomes.end());
+  std::vector<std::string> expected = {urls[0] + " ok", urls[0] + " ok", urls[1] + " failed", urls[2] + " failed"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(outcomes, expected);
+}
+
+// The runner's wiring: the end of each headless frame waits for background work, so a fetch started in one
+// frame is always handled by the dispatcher of the next, however slow the server.
+class HttpFetcherFrameTest : public testing::EngineFixture {};
+
+TEST_F(HttpFetcherFrameTest, FetchStartedInAFrameIsHandledInTheNext) {
+  LoopbackServer server([](const std::string&) {
+    std::this_thread::sleep_for(150ms);
+    return Response(200, R"({"OvenAd":false})");
+  });
+  std::mutex mutex;
+  std::vector<FetchResult> queue;  // stands in for the main-thread dispatcher
+  std::vector<std::pair<int, std::string>> handled;
+  int frame = 0;
+  HttpFetcher fetcher;
+  engine.AddHook(Engine::Phase::Input, [&] {
+    if (++frame != 2) return;
+    fetcher.Fetch(server.Url("/remote.json"), [&](FetchResult result) {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(result));
+    });
+  });
+  engine.AddHook(Engine::Phase::Dispatch, [&] {
+    std::lock_guard lock(mutex);
+    for (FetchResult& result : queue) handled.emplace_back(frame, result.body);
+    queue.clear();
+  });
+  engine.AddHook(Engine::Phase::EndOfFrame, [] { BackgroundWork::WaitForAll(); });
+  Frames(5);
+  ASSERT_EQ(handled.size(), 1u);
+  EXPECT_EQ(handled[0], std::make_pair(3, std::string(R"({"OvenAd":false})")));
+}
+
+}  // namespace
+}  // namespace cakery
