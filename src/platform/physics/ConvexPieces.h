@@ -10,7 +10,7 @@ namespace cakery {
 constexpr size_t kMaxPieceCorners = 8;
 
 // Splits an outline (either winding, convex or not, no self-crossings) into counter-clockwise convex pieces of at
-// most kMaxPieceCorners corners that Box2D accepts; slivers and specks too small to simulate are left out.
+// most kMaxPieceCorners corners that Box2D accepts; slivers and crumbs too small to simulate are left out.
 std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> outline);
 
 }  // namespace cakery

@@ -2,6 +2,7 @@
 
 #include "platform/animation/EffectClasses.h"
 #include "platform/audio/AudioClasses.h"
+#include "platform/physics/PhysicsClasses.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Collider2D.h"
@@ -28,6 +29,7 @@ void FieldTraits<UIImage::FillMethod>::Bind(UIImage::FillMethod& f, const nlohma
 void RegisterEngineClasses(ClassRegistry& registry) {
   RegisterEffectClasses(registry);
   RegisterAudioClasses(registry);
+  RegisterPhysicsClasses(registry);
   registry.Register<SpriteRenderer>("Sprite")
       .Field("image", &SpriteRenderer::image)
       .Field("color", &SpriteRenderer::color)
