@@ -1,5 +1,7 @@
 # The two commands a new machine needs: `make play` and `make test`.
 PRESET ?= dev
+# The engine's show-case kitchen until the game's own first scene (the splash) exists.
+PLAY_ARGS ?= --scene Demo
 
 .PHONY: play test build deps bench asan clean
 
@@ -11,7 +13,7 @@ build: deps
 	@cmake --build --preset $(PRESET)
 
 play: build
-	./build/$(PRESET)/cakery
+	./build/$(PRESET)/cakery $(PLAY_ARGS)
 
 test: build
 	ctest --preset $(PRESET)

@@ -26,11 +26,15 @@ std::string Sweet(int variant) {
          R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.35"/>)svg"
          R"svg(<stop offset="1" stop-color="#000000" stop-opacity="0.12"/></linearGradient></defs>)svg"
          R"svg(<ellipse cx="100" cy="182" rx="70" ry="10" fill="#5b3a29" opacity="0.18"/>)svg"
-         R"svg(<rect x="30" y="60" width="140" height="110" rx=")svg" + r + R"svg(" fill=")svg" + fill +
+         R"svg(<rect x="30" y="60" width="140" height="110" rx=")svg" +
+         r + R"svg(" fill=")svg" + fill +
          R"svg(" stroke="#5b3a29" stroke-width="4"/>)svg"
-         R"svg(<rect x="30" y="60" width="140" height="110" rx=")svg" + r + R"svg(" fill="url(#g)"/>)svg"
+         R"svg(<rect x="30" y="60" width="140" height="110" rx=")svg" +
+         r +
+         R"svg(" fill="url(#g)"/>)svg"
          R"svg(<path d="M30 85 Q50 105 70 85 T110 85 T150 85 T170 85 L170 75 Q170 60 150 60 L50 60 Q30 60 30 75 Z" fill=")svg" +
-         cream + R"svg(" stroke="#5b3a29" stroke-width="4" stroke-linejoin="round"/>)svg"
+         cream +
+         R"svg(" stroke="#5b3a29" stroke-width="4" stroke-linejoin="round"/>)svg"
          R"svg(<circle cx="100" cy="45" r="16" fill="#e63950" stroke="#5b3a29" stroke-width="4"/>)svg"
          R"svg(<ellipse cx="94" cy="40" rx="5" ry="3" fill="#ffffff" opacity="0.7"/>)svg"
          R"svg(<path d="M100 29 Q104 15 116 12" fill="none" stroke="#5b3a29" stroke-width="4" stroke-linecap="round"/>)svg"
@@ -39,7 +43,8 @@ std::string Sweet(int variant) {
 
 // A folder of distinct sprites that lives as long as the benchmark.
 struct ArtFolder {
-  explicit ArtFolder(int count) : dir(std::filesystem::temp_directory_path() / ("cakery-render-bench-" + std::to_string(getpid()))) {
+  explicit ArtFolder(int count)
+      : dir(std::filesystem::temp_directory_path() / ("cakery-render-bench-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir / "art");
     for (int i = 0; i < count; ++i) std::ofstream(dir / Path(i)) << Sweet(i);
   }
@@ -48,8 +53,8 @@ struct ArtFolder {
   std::filesystem::path dir;
 };
 
-// One frame of 300 sprites (12 pictures) spread over a 1920 x 1080 screen, some turned, drawn by the software
-// renderer: what a headless screenshot costs per frame.
+// One frame of 300 sprites (12 pictures) spread over a 1920 x 1080 screen, drawn by the software renderer: what a
+// headless screenshot costs per frame. The argument turns six sprites in seven by up to 6 x that many degrees.
 void BM_DrawFrame300Sprites(benchmark::State& state) {
   Log::SetEcho(false);
   ArtFolder art(12);
@@ -60,8 +65,9 @@ void BM_DrawFrame300Sprites(benchmark::State& state) {
     s.image = ArtFolder::Path(i % 12);
     s.sortingOrder = i % 5;
     s.size = {0.8f, 0.8f};
-    s.transform().localPosition = {static_cast<float>(i % 20) * 0.62f - 5.9f, static_cast<float>(i / 20) * 0.46f - 3.3f, 0};
-    s.transform().localEulerAngles = {0, 0, static_cast<float>(i % 7) * 0.0f};
+    s.transform().localPosition = {static_cast<float>(i % 20) * 0.62f - 5.9f, static_cast<float>(i / 20) * 0.46f - 3.3f,
+                                   0};
+    s.transform().localEulerAngles = {0, 0, static_cast<float>(i % 7 * state.range(0))};
   }
   auto renderer = SdlRenderer::Offscreen(1920, 1080, art.dir.string());
   SceneDrawer drawer(engine);
@@ -69,7 +75,12 @@ void BM_DrawFrame300Sprites(benchmark::State& state) {
   for (auto _ : state) renderer->Draw(drawer.Build());
   state.counters["sprites"] = 300;
 }
-BENCHMARK(BM_DrawFrame300Sprites)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFrame300Sprites)
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // Rasterising and caching a scene's 20 distinct SVGs at 256 px, off the main thread as a scene switch does.
 void BM_PrewarmScene20Svgs(benchmark::State& state) {
@@ -85,7 +96,11 @@ void BM_PrewarmScene20Svgs(benchmark::State& state) {
   }
   state.counters["svgs"] = 20;
 }
-BENCHMARK(BM_PrewarmScene20Svgs)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_PrewarmScene20Svgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // The same 20 SVGs rasterised one after another on the calling thread, as a cache miss in a frame would.
 void BM_RasteriseScene20SvgsInline(benchmark::State& state) {

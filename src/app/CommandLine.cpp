@@ -91,7 +91,7 @@ void ParseSeed(const std::string& text, RunOptions& options) {
 }
 
 void Validate(const CLI::App& app, RunOptions& options, const std::string& screen, const std::string& seed,
-              int autoplay, double maxTime, const std::string& exeDir) {
+              int autoplay, double maxTime, int memoryMb, const std::string& exeDir) {
   const std::pair<const char*, const std::string*> named[] = {
       {"--data-dir", &options.dataDir},       {"--config", &options.configFile},
       {"--assets", &options.assetsDir},       {"--scene", &options.startScene},
@@ -116,7 +116,10 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
   if (app.count("--seed") > 0) ParseSeed(seed, options);
   if (app.count("--screen") > 0) ParseScreen(screen, options);
   if (options.dpi <= 0) throw UsageError{"--dpi: must be positive, got " + Typed(app, "--dpi")};
-  if (options.memoryMb <= 0) throw UsageError{"--memory-mb: must be positive, got " + Typed(app, "--memory-mb")};
+  if (app.count("--memory-mb") > 0) {
+    if (memoryMb <= 0) throw UsageError{"--memory-mb: must be positive, got " + Typed(app, "--memory-mb")};
+    options.memoryMb = memoryMb;
+  }
   if (app.count("--remote-config") > 0) CheckRemoteUrl(options.remoteConfigUrl);
 
   if (app.count("--data-dir") == 0) options.dataDir = DefaultDataDir();
@@ -134,6 +137,7 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   std::string seed;
   int autoplay = 0;
   double maxTime = 0;
+  int memoryMb = 0;
 
   CLI::App app{"Cakery, a cake-making game.", "cakery"};
   app.footer(kFooter);
@@ -169,9 +173,8 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   app.add_option("--dpi", options.dpi, "Screen density the game believes it has")
       ->type_name("N")
       ->capture_default_str();
-  app.add_option("--memory-mb", options.memoryMb, "Device memory the game believes it has")
-      ->type_name("N")
-      ->capture_default_str();
+  app.add_option("--memory-mb", memoryMb, "Device memory the game believes it has (default: the machine's)")
+      ->type_name("N");
   app.add_flag("--offline", options.offline, "The game believes the device has no network");
   app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame on exit (headless too)")
       ->type_name("FILE");
@@ -186,7 +189,7 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   CommandLineResult result;
   try {
     app.parse(argc, argv);
-    Validate(app, options, screen, seed, autoplay, maxTime, exeDir);
+    Validate(app, options, screen, seed, autoplay, maxTime, memoryMb, exeDir);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out;
     std::ostringstream err;

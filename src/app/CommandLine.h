@@ -33,7 +33,7 @@ struct RunOptions {
   int screenWidth = 1920;
   int screenHeight = 1080;
   int dpi = 320;
-  int memoryMb = 4096;
+  std::optional<int> memoryMb;  // empty: the machine's own (a fixed 4096 headless, so runs repeat anywhere)
   bool offline = false;
   std::string screenshotFile;  // empty: no screenshot
 

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/DemoDirector.h"
 #include "app/InputPlayer.h"
 #include "app/InputScript.h"
 #include "game/ScriptRegistry.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ImmediateUi.h"
@@ -22,8 +24,14 @@
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/sdl/ImageCache.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlRumble.h"
+#include "platform/services/BackgroundWork.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/ServiceLogger.h"
+#include "platform/services/Services.h"
 #include "platform/services/Toast.h"
 #include "platform/store/SettingsStore.h"
 
@@ -54,7 +62,10 @@ void CheckConfig(const std::string& file) {
 class Session {
  public:
   explicit Session(const RunOptions& options) : options_(options), library_(std::filesystem::path(options.assetsDir)) {}
-  ~Session() { Log::AttachTrace(nullptr); }
+  ~Session() {
+    Services::Reset();
+    Log::AttachTrace(nullptr);
+  }
 
   // Opens the trace, the device, the store, the boot objects and the first scene; an exit code if it cannot.
   // A window keeps the screen size it gave the device.
@@ -74,6 +85,7 @@ class Session {
 
  private:
   std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);
+  void OpenDevice(bool window);
 
   const RunOptions& options_;
   SceneLibrary library_;
@@ -89,6 +101,22 @@ std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persis
   return scene;
 }
 
+// Sound, vibration, the browser and the network: the machine's own in the window, stand-ins headless.
+void Session::OpenDevice(bool window) {
+  auto roots = AudioSystem::DefaultSearchRoots(options_.assetsDir);
+  engine.SetAudio(window ? SdlAudio::Open(roots) : AudioSystem::Silent(roots));
+  auto services = std::make_unique<Services>(!window);
+  if (window) services->haptics.SetRumble(std::make_unique<SdlRumble>());
+  services->network.ForceOffline(window && options_.offline);
+  Services::Install(std::move(services));
+  if (window) {
+    engine.AddHook(Engine::Phase::EndOfFrame, [] { Services::Current().urlOpener.Reap(); });
+  } else {
+    // Work handed to other threads never races the simulated clock: it is done before the next frame.
+    engine.AddHook(Engine::Phase::EndOfFrame, [] { BackgroundWork::WaitForAll(); });
+  }
+}
+
 std::optional<int> Session::Open(bool window) {
   if (!options_.traceFile.empty() && !engine.trace.Open(options_.traceFile)) {
     std::cerr << "cakery: cannot write the trace to " << options_.traceFile << "\n";
@@ -102,10 +130,12 @@ std::optional<int> Session::Open(bool window) {
     engine.device.screenHeight = options_.screenHeight;
   }
   engine.device.dpi = options_.dpi;
-  engine.device.memoryMb = options_.memoryMb;
+  engine.device.memoryMb = DeviceInfo::MemoryMb(options_.memoryMb, !window);
   engine.device.online = !options_.offline;
   CheckConfig(options_.configFile);
   engine.SetStore(SettingsStore::Open(std::filesystem::path(options_.dataDir) / "settings.db"));
+  ServiceLogger::Configure(options_.dataDir);
+  OpenDevice(window);
 
   engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
     if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
@@ -202,13 +232,21 @@ int RunInWindow(const RunOptions& options) {
   Engine& engine = session.engine;
   auto [width, height] = WindowSize(options);
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(engine, width, height);
-  std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;
+  std::unique_ptr<SdlRenderer> renderer =
+      window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;
   if (!renderer) {
     std::cerr << "cakery: cannot open the game's window here; run it with --headless\n";
     return kExitInternalError;
   }
-  window->SetPointerFilter([&](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
-  // Sound: the SDL_mixer AudioSystem goes in here, before the first scene opens: engine.SetAudio(...).
+  window->SetPointerFilter(
+      [&](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
+  // F9 pretends the network is gone (or back), to try the game's offline behaviour by hand.
+  window->SetFunctionKeyHandler([](int n) {
+    if (n != 9) return;
+    NetworkReachability& network = Services::Current().network;
+    network.ForceOffline(!network.ForcedOffline());
+    Log::Info(network.ForcedOffline() ? "network forced offline (F9)" : "network back (F9)");
+  });
   session.sceneLoaded = [&](Scene& scene) { renderer->images().Prewarm(scene, engine.device); };
   if (auto failed = session.Open(true)) return *failed;
 
@@ -239,6 +277,7 @@ int RunInWindow(const RunOptions& options) {
 int Runner::Run() {
   RegisterEngineClasses(ClassRegistry::Global());
   RegisterGameScripts(ClassRegistry::Global());
+  RegisterDemoClasses(ClassRegistry::Global());
   if (!options_.headless) return RunInWindow(options_);
   return RunHeadless();
 }

@@ -22,7 +22,7 @@ void PrintTo(const RunOptions& o, std::ostream* out) {
        << " autoplayLevels=" << (o.autoplayLevels ? std::to_string(*o.autoplayLevels) : "none")
        << " untilScene=" << o.untilScene << " maxTime=" << (o.maxTime ? std::to_string(*o.maxTime) : "none")
        << " fixedDt=" << o.fixedDt << " seed=" << o.seed << " screen=" << o.screenWidth << "x" << o.screenHeight
-       << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb << " offline=" << o.offline
+       << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0) << " offline=" << o.offline
        << " screenshotFile=" << o.screenshotFile << "}";
 }
 
@@ -97,7 +97,7 @@ TEST_F(CommandLineTest, NoArgumentsGiveTheDefaults) {
   EXPECT_EQ(result.options->screenWidth, 1920);
   EXPECT_EQ(result.options->screenHeight, 1080);
   EXPECT_EQ(result.options->dpi, 320);
-  EXPECT_EQ(result.options->memoryMb, 4096);
+  EXPECT_EQ(result.options->memoryMb, std::nullopt) << "the machine's own memory unless asked";
   EXPECT_FALSE(result.options->autoplayLevels.has_value());
   EXPECT_FALSE(result.options->maxTime.has_value());
 }

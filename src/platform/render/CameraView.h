@@ -16,7 +16,8 @@ class CameraView {
 
   // The screen point in pixels, the same as Input::WorldToScreen; z is dropped.
   Vec2 WorldToScreen(Vec3 world) const {
-    return {halfWidth_ + (world.x - position_.x) * pixelsPerUnit_, halfHeight_ - (world.y - position_.y) * pixelsPerUnit_};
+    return {halfWidth_ + (world.x - position_.x) * pixelsPerUnit_,
+            halfHeight_ - (world.y - position_.y) * pixelsPerUnit_};
   }
   float PixelsPerUnit() const { return pixelsPerUnit_; }
 

@@ -44,7 +44,7 @@ struct DrawItem {
   std::string image;  // asset path; empty draws the triangles in their vertex colours
   Vec2 imagePixels;   // the size of the whole picture on the screen, so it is rasterised sharp
   std::vector<DrawVertex> vertices;
-  std::vector<int> indices;  // three per triangle
+  std::vector<int> indices;               // three per triangle
   std::shared_ptr<const MaskImage> mask;  // multiplies the picture's alpha, over the picture's own area
   bool maskMirrored = false;              // the picture is flipped but its mask is not
   TextRun text;

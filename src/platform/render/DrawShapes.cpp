@@ -52,12 +52,8 @@ DrawItem DrawShapes::FilledRect(std::string image, Rect rect, Color color, UIIma
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0) return item;
   switch (method) {
-    case UIImage::FillMethod::Horizontal:
-      AddRectQuad(item, rect, {0, 0}, {fill, 1}, color);
-      break;
-    case UIImage::FillMethod::Vertical:
-      AddRectQuad(item, rect, {0, 1 - fill}, {1, 1}, color);
-      break;
+    case UIImage::FillMethod::Horizontal: AddRectQuad(item, rect, {0, 0}, {fill, 1}, color); break;
+    case UIImage::FillMethod::Vertical: AddRectQuad(item, rect, {0, 1 - fill}, {1, 1}, color); break;
     case UIImage::FillMethod::Radial: {
       if (fill >= 1) {
         AddRectQuad(item, rect, {0, 0}, {1, 1}, color);

@@ -46,8 +46,7 @@ bool ImmediateUi::HandlePointer(Input::Phase phase, int pointerId, Vec2 screen) 
       held_.emplace_back(pointerId, hit->label);
       return true;
     }
-    case Input::Phase::Move:
-      return held != held_.end();
+    case Input::Phase::Move: return held != held_.end();
     case Input::Phase::Release: {
       if (held == held_.end()) return false;
       const Shown* hit = HitShown(screen);
@@ -62,7 +61,8 @@ bool ImmediateUi::HandlePointer(Input::Phase phase, int pointerId, Vec2 screen) 
 void ImmediateUi::AppendTo(DrawList& list) const {
   for (const Shown& b : building_) {
     bool isHeld = std::any_of(held_.begin(), held_.end(), [&](auto& h) { return h.second == b.label; });
-    list.items.push_back(DrawShapes::RoundedRect(b.rect, std::min(b.rect.w, b.rect.h) * 0.2f, isHeld ? kHeldFace : kFace));
+    list.items.push_back(
+        DrawShapes::RoundedRect(b.rect, std::min(b.rect.w, b.rect.h) * 0.2f, isHeld ? kHeldFace : kFace));
     TextRun run{b.label, static_cast<int>(b.rect.h * 0.45f), "center", true, b.rect};
     list.items.push_back(DrawShapes::Text(run, kLabel));
   }

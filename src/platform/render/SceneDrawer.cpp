@@ -80,8 +80,8 @@ DrawList SceneDrawer::Build() {
   list.height = device.screenHeight;
   list.background = camera ? camera->background : Camera().background;
 
-  Walk walk{CameraView::Of(camera, device), device, static_cast<float>(list.width),
-            static_cast<float>(list.height), {}, {}};
+  Walk walk{CameraView::Of(camera, device),  device, static_cast<float>(list.width),
+            static_cast<float>(list.height), {},     {}};
   ForEachTree(engine_, [&](GameObject& root) {
     for (size_t i = 0; i < root.children().size(); ++i) Visit(*root.children()[i], Mat4{}, nullptr, 1, walk);
   });
@@ -108,7 +108,8 @@ void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer
   Mat4 world = parentWorld * object.transform.LocalMatrix();
   if (auto canvas = object.GetComponent<Canvas>()) {
     // A disabled canvas hides its whole UI; a nested one draws as a layer of its own.
-    if (!canvas->enabled()) layer = nullptr;
+    if (!canvas->enabled())
+      layer = nullptr;
     else {
       walk.layers.push_back({canvas->sortingOrder, {}});
       layer = &walk.layers.back();

@@ -117,7 +117,8 @@ ImageCache::~ImageCache() {
 int ImageCache::Bucket(float pixels) {
   // 16, 24, 32, 48, 64, 96...: never more than half as large again as needed.
   int bucket = kSmallestBucket;
-  while (bucket < pixels && bucket < kLargestBucket) bucket = (bucket & (bucket - 1)) == 0 ? bucket * 3 / 2 : bucket * 4 / 3;
+  while (bucket < pixels && bucket < kLargestBucket)
+    bucket = (bucket & (bucket - 1)) == 0 ? bucket * 3 / 2 : bucket * 4 / 3;
   return std::min(bucket, kLargestBucket);
 }
 
@@ -141,7 +142,11 @@ SDL_Surface* ImageCache::Pixels(const std::string& path, Vec2 pixels) {
 
 ImageCache::Entry& ImageCache::Ensure(const std::string& path, int bucket, bool keepPixels) {
   Entry& entry = entries_[path];
-  auto ready = [&] { return entry.missing || (entry.texture && entry.bucket >= bucket && (!keepPixels || entry.pixels)); };
+  // A picture once masked stays wanted as pixels, so a larger texture does not drop them.
+  keepPixels = keepPixels || entry.pixels;
+  auto ready = [&] {
+    return entry.missing || (entry.texture && entry.bucket >= bucket && (!keepPixels || entry.pixels));
+  };
   if (ready()) return entry;
   int queued = TakeJob(path);
   Pump();
@@ -195,16 +200,15 @@ SDL_Texture* ImageCache::Placeholder() {
   return placeholder_;
 }
 
-void ImageCache::Prewarm(Scene& scene, const Device& device) {
-  Prewarm(SceneDrawer::ImagesIn(scene.root(), device));
-}
+void ImageCache::Prewarm(Scene& scene, const Device& device) { Prewarm(SceneDrawer::ImagesIn(scene.root(), device)); }
 
 void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
   {
     std::lock_guard lock(mutex_);
     for (const ImageRequest& r : requests) {
       int bucket = IsSvg(r.path) ? Bucket(std::max(r.pixels.x, r.pixels.y)) : kAnySize;
-      if (auto it = entries_.find(r.path); it != entries_.end() && (it->second.missing || (it->second.texture && it->second.bucket >= bucket)))
+      if (auto it = entries_.find(r.path);
+          it != entries_.end() && (it->second.missing || (it->second.texture && it->second.bucket >= bucket)))
         continue;
       jobs_.push_back({r.path, bucket});
     }

@@ -41,8 +41,8 @@ SDL_Texture* MaskedTextures::Get(const DrawItem& item) {
   if (!usable) return images_.Texture(item.image, item.imagePixels);
   Entry& entry = entries_[mask.source];
   entry.used = true;
-  bool stale = !entry.texture || entry.picture != picture || entry.generation != images_.Generation() || entry.revision != mask.revision ||
-               entry.mirrored != item.maskMirrored;
+  bool stale = !entry.texture || entry.picture != picture || entry.generation != images_.Generation() ||
+               entry.revision != mask.revision || entry.mirrored != item.maskMirrored;
   if (stale) Compose(entry, *picture, mask, item.maskMirrored);
   return entry.texture ? entry.texture : images_.Texture(item.image, item.imagePixels);
 }

@@ -17,9 +17,7 @@ namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
-void PrepareRenderer(SDL_Renderer* renderer) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-}
+void PrepareRenderer(SDL_Renderer* renderer) { SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); }
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const std::string& assetsDir) {
@@ -93,8 +91,7 @@ void SdlRenderer::Render(const DrawList& frame) {
 void SdlRenderer::AddTriangles(const DrawItem& item) {
   if (item.vertices.empty() || item.indices.empty()) return;
   SDL_Texture* texture = nullptr;
-  if (!item.image.empty())
-    texture = item.mask ? masks_->Get(item) : images_->Texture(item.image, item.imagePixels);
+  if (!item.image.empty()) texture = item.mask ? masks_->Get(item) : images_->Texture(item.image, item.imagePixels);
   // Neighbours that share a texture go to SDL in one call.
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;

@@ -32,10 +32,11 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Handles every waiting event: pointers to the input queue, size changes to the device, F11 to full screen.
-  // False once the window has been closed.
+  // Handles waiting events (pointers, size changes, F11 for full screen); false once the window was closed.
   bool PumpEvents();
   void SetPointerFilter(PointerFilter filter) { filter_ = std::move(filter); }
+  // Called with n when function key Fn is pressed (F11 itself toggles full screen).
+  void SetFunctionKeyHandler(std::function<void(int n)> handler) { functionKey_ = std::move(handler); }
   // Whether the size in pixels changed since the last call.
   bool TakeResized();
   void ToggleFullscreen();
@@ -52,6 +53,7 @@ class SdlWindow {
   Engine& engine_;
   SDL_Window* window_;
   PointerFilter filter_;
+  std::function<void(int)> functionKey_;
   std::map<int64_t, int> fingers_;
   bool mouseHeld_ = false;
   bool closed_ = false;

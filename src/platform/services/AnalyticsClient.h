@@ -38,8 +38,8 @@ class AnalyticsClient {
   AnalyticsClient& operator=(const AnalyticsClient&) = delete;
 
   // Appends to dataDir/analytics.jsonl (creating the folder; no file for an empty path) and traces to trace
-  // (may be null); makes the calling thread the main thread. A folder that cannot be opened gives a warning and false; records are
-  // still traced.
+  // (may be null); makes the calling thread the main thread. A folder that cannot be opened gives a warning
+  // and false; records are still traced.
   bool Configure(const std::filesystem::path& dataDir, Trace* trace);
 
   // An event: payloadJson is parsed as JSON; text that is not JSON is kept as a JSON string, with a warning.

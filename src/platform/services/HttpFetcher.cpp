@@ -183,21 +183,21 @@ void HttpFetcher::Fetch(std::string url, Callback done) {
   w->done = std::move(done);
   BackgroundWork::Token token = BackgroundWork::Begin();
   try {
-    w->thread = std::jthread([w, url = std::move(url), limits = limits_, token = std::move(token)](
-                                 std::stop_token stop) mutable {
-      FetchResult result = SafeTransfer(url, limits, stop);
-      if (!stop.stop_requested() && w->done) {
-        try {
-          w->done(std::move(result));
-        } catch (const std::exception& e) {
-          std::cerr << "fetch callback threw: " << e.what() << '\n';  // a worker thread must not die of it
-        } catch (...) {
-          std::cerr << "fetch callback threw\n";
-        }
-      }
-      w->finished = true;  // before the token, so a finished wait also sees Running() at zero
-      token.End();
-    });
+    w->thread = std::jthread(
+        [w, url = std::move(url), limits = limits_, token = std::move(token)](std::stop_token stop) mutable {
+          FetchResult result = SafeTransfer(url, limits, stop);
+          if (!stop.stop_requested() && w->done) {
+            try {
+              w->done(std::move(result));
+            } catch (const std::exception& e) {
+              std::cerr << "fetch callback threw: " << e.what() << '\n';  // a worker thread must not die of it
+            } catch (...) {
+              std::cerr << "fetch callback threw\n";
+            }
+          }
+          w->finished = true;  // before the token, so a finished wait also sees Running() at zero
+          token.End();
+        });
   } catch (const std::system_error& e) {
     if (w->done) w->done(Failed(std::string("could not start a fetch thread: ") + e.what()));
     return;

@@ -92,8 +92,7 @@ std::optional<std::int64_t> RemoteDocument::GetInteger(std::string_view key) con
   }
   double real = number->get<double>();
   // 2^63 is exactly representable, and the first double past the int64 range.
-  if (std::trunc(real) != real || real < -9223372036854775808.0 || real >= 9223372036854775808.0)
-    return std::nullopt;
+  if (std::trunc(real) != real || real < -9223372036854775808.0 || real >= 9223372036854775808.0) return std::nullopt;
   return static_cast<std::int64_t>(real);
 }
 

@@ -26,11 +26,11 @@ class RemoteDocument {
   const std::string& error() const { return error_; }
 
   bool Has(std::string_view key) const;
-  // The keys in the order the document lists them.
+  // The keys in sorted order.
   std::vector<std::string> Keys() const;
 
-  // A text as it is; a number or boolean as its JSON spelling; an object or a list as its compact JSON
-  // (so "AdsSettings" given as an object reads as the record's JSON text). Null or missing: nothing.
+  // A text as it is; a number or boolean as its JSON spelling; an object or a list as its compact JSON with
+  // keys sorted (so "AdsSettings" given as an object reads as the record's JSON text). Null or missing: nothing.
   std::optional<std::string> GetText(std::string_view key) const;
   // A boolean, or the text "true" or "false"; anything else: nothing.
   std::optional<bool> GetBool(std::string_view key) const;
@@ -40,7 +40,8 @@ class RemoteDocument {
   std::optional<std::int64_t> GetInteger(std::string_view key) const;
 
  private:
-  using Json = nlohmann::ordered_json;
+  // Sorted keys: an insertion-ordered object looks keys up one by one, quadratic on a hostile document.
+  using Json = nlohmann::json;
   const Json* Find(std::string_view key) const;
   // The value itself, or for a text the JSON number it spells.
   std::optional<Json> NumberOf(std::string_view key) const;

@@ -12,7 +12,7 @@ namespace cakery {
 class ServiceLogger {
  public:
   // Appends to dataDir/service.log from now on (creating the folder); an empty path, or a folder that
-  // cannot be opened (false, with a warning line on standard error), leaves only standard error.
+  // cannot be opened (false, with a warning line), leaves only standard error.
   static bool Configure(const std::filesystem::path& dataDir);
   // Keeps standard error quiet while still writing the file (tests).
   static void SetEcho(bool on);

@@ -21,7 +21,7 @@ class Toast {
   // The toast constructed last that is still alive, or nullptr when the run has none.
   static Toast* Current();
 
-  // Shows text from now for kShowSeconds of real time, replacing any message on show; traced as "toast".
+  // Shows text for kShowSeconds of unscaled time, replacing any message on show; traced as "toast".
   void Show(const std::string& text);
   // The message on show now, or an empty text once it has gone.
   const std::string& Text() const;

@@ -1,6 +1,6 @@
-#include "platform/render/ImmediateUi.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/ImmediateUi.h"
 
 namespace cakery {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/render/SceneDrawer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +13,16 @@
 #include "platform/input/Input.h"
 #include "platform/mask/EraseMaskSurface.h"
 #include "platform/particles/ParticleEmitter.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/services/Toast.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
 namespace {
 
-float TriangleArea(Vec2 a, Vec2 b, Vec2 c) { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2; }
+float TriangleArea(Vec2 a, Vec2 b, Vec2 c) {
+  return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
 
 // The screen area the item's triangles cover.
 float Area(const DrawItem& item) {
@@ -88,17 +89,43 @@ TEST_F(SceneDrawerTest, ASpriteLandsWhereTheCameraPutsItsCorners) {
     Rect expected;  // screen bounds
   };
   const Case cases[] = {
-      {"1 unit is 150 pixels; world (2, 1) is right of and above the centre", {0, 0, -10}, {}, {1, 1, 1},
-       {0.5f, 0.5f}, {1260 - 75, 390 - 75, 150, 150}},
-      {"the camera's position moves the view", {2, 1, -10}, {}, {1, 1, 1}, {0.5f, 0.5f}, {960 - 75, 540 - 75, 150, 150}},
+      {"1 unit is 150 pixels; world (2, 1) is right of and above the centre",
+       {0, 0, -10},
+       {},
+       {1, 1, 1},
+       {0.5f, 0.5f},
+       {1260 - 75, 390 - 75, 150, 150}},
+      {"the camera's position moves the view",
+       {2, 1, -10},
+       {},
+       {1, 1, 1},
+       {0.5f, 0.5f},
+       {960 - 75, 540 - 75, 150, 150}},
       {"scale stretches from the pivot", {0, 0, -10}, {}, {2, 1, 1}, {0.5f, 0.5f}, {1260 - 150, 390 - 75, 300, 150}},
-      {"a pivot at the bottom left puts the position there", {0, 0, -10}, {}, {1, 1, 1}, {0, 0}, {1260, 390 - 150, 150, 150}},
-      {"turning about x foreshortens the height", {0, 0, -10}, {60, 0, 0}, {1, 1, 1}, {0.5f, 0.5f},
+      {"a pivot at the bottom left puts the position there",
+       {0, 0, -10},
+       {},
+       {1, 1, 1},
+       {0, 0},
+       {1260, 390 - 150, 150, 150}},
+      {"turning about x foreshortens the height",
+       {0, 0, -10},
+       {60, 0, 0},
+       {1, 1, 1},
+       {0.5f, 0.5f},
        {1260 - 75, 390 - 37.5f, 150, 75}},
-      {"turning about y foreshortens the width", {0, 0, -10}, {0, 60, 0}, {1, 1, 1}, {0.5f, 0.5f},
+      {"turning about y foreshortens the width",
+       {0, 0, -10},
+       {0, 60, 0},
+       {1, 1, 1},
+       {0.5f, 0.5f},
        {1260 - 37.5f, 390 - 75, 75, 150}},
-      {"a 45 degree turn about z spreads the corners on the diagonals", {0, 0, -10}, {0, 0, 45}, {1, 1, 1},
-       {0.5f, 0.5f}, {1260 - 106.066f, 390 - 106.066f, 212.132f, 212.132f}},
+      {"a 45 degree turn about z spreads the corners on the diagonals",
+       {0, 0, -10},
+       {0, 0, 45},
+       {1, 1, 1},
+       {0.5f, 0.5f},
+       {1260 - 106.066f, 390 - 106.066f, 212.132f, 212.132f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -143,15 +170,27 @@ TEST_F(SceneDrawerTest, HiddenThingsDrawNothing) {
     void (*hide)(SpriteRenderer&);
   };
   const Case cases[] = {
-      {"a zero scale", [](SpriteRenderer& s) { s.transform().localScale = {0, 0, 0}; }},
-      {"a zero x scale alone", [](SpriteRenderer& s) { s.transform().localScale = {0, 1, 1}; }},
+      {"a zero scale",
+       [](SpriteRenderer& s) {
+         s.transform().localScale = {0, 0, 0};
+       }},
+      {"a zero x scale alone",
+       [](SpriteRenderer& s) {
+         s.transform().localScale = {0, 1, 1};
+       }},
       {"a parent scaled to zero", [](SpriteRenderer& s) { s.gameObject().parent()->transform.localScale = {}; }},
-      {"edge-on to the camera", [](SpriteRenderer& s) { s.transform().localEulerAngles = {90, 0, 0}; }},
+      {"edge-on to the camera",
+       [](SpriteRenderer& s) {
+         s.transform().localEulerAngles = {90, 0, 0};
+       }},
       {"a disabled sprite", [](SpriteRenderer& s) { s.SetEnabled(false); }},
       {"an inactive object", [](SpriteRenderer& s) { s.gameObject().SetActive(false); }},
       {"an inactive parent", [](SpriteRenderer& s) { s.gameObject().parent()->SetActive(false); }},
       {"fully transparent", [](SpriteRenderer& s) { s.color.a = 0; }},
-      {"off the screen", [](SpriteRenderer& s) { s.transform().localPosition = {10, 0, 0}; }},
+      {"off the screen",
+       [](SpriteRenderer& s) {
+         s.transform().localPosition = {10, 0, 0};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -191,8 +230,8 @@ TEST_F(SceneDrawerTest, CanvasesDrawAboveTheWorldInTheirOrderAndTheirElementsInH
   GameObject& off = Canvas(3);
   UiElement(off, "Hidden", 100, 100, 50, 50).AddComponent<UIImage>().image = "art/hidden.png";
   off.GetComponent<cakery::Canvas>()->SetEnabled(false);
-  EXPECT_EQ(Images(drawer.Build()), (std::vector<std::string>{"art/world.svg", "art/back.png", "art/front.png", "text",
-                                                               "art/top.png"}));
+  EXPECT_EQ(Images(drawer.Build()),
+            (std::vector<std::string>{"art/world.svg", "art/back.png", "art/front.png", "text", "art/top.png"}));
 }
 
 TEST_F(SceneDrawerTest, AUiImageShowsItsFillAmount) {

@@ -1,5 +1,3 @@
-#include "platform/sdl/SdlRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/MaskedTextures.h"
 #include "platform/sdl/RgbaImage.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
 
@@ -55,8 +54,9 @@ class SdlRendererTest : public testing::EngineFixture {
   SdlRendererTest() : assets(testing::FreshTempDir("render-assets")) {
     Write(assets / "art/red.svg", Tile("#e63950"));
     Write(assets / "art/mint.svg", Tile("#8fd8c3"));
-    Write(assets / "art/flat.svg",
-          R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e63950"/></svg>)");
+    Write(
+        assets / "art/flat.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e63950"/></svg>)");
     engine.device.screenWidth = 640;
     engine.device.screenHeight = 360;
     OpenEmptyScene();
@@ -210,8 +210,8 @@ TEST_F(SdlRendererTest, SizesInOneBucketShareARasterisationUntilTheScreenChanges
   images.ScreenResized();
   images.Texture("art/red.svg", {100, 100});
   EXPECT_EQ(images.Rasterised(), 3);
-  const std::pair<float, int> buckets[] = {{0, 16}, {16, 16}, {17, 24}, {100, 128}, {129, 192}, {700, 768},
-                                           {5000, 2048}};
+  const std::pair<float, int> buckets[] = {{0, 16},    {16, 16},   {17, 24},    {100, 128},
+                                           {129, 192}, {700, 768}, {5000, 2048}};
   for (auto [pixels, bucket] : buckets) EXPECT_EQ(ImageCache::Bucket(pixels), bucket) << pixels;
 }
 
@@ -239,8 +239,9 @@ class ScreenshotRunTest : public ::testing::Test {
       { "name": "Tile", "position": [2, 1, 0], "components": [ { "type": "Sprite", "image": "art/red.svg" } ] } ] })");
   }
   testing::ProgramResult Run(std::vector<std::string> more) {
-    std::vector<std::string> args{"--data-dir", testing::FreshTempDir("shot-data"), "--assets", assets.string(),
-                                  "--scene", "Shot", "--max-time", "0.25"};
+    std::vector<std::string> args{
+        "--data-dir", testing::FreshTempDir("shot-data"), "--assets", assets.string(), "--scene", "Shot", "--max-time",
+        "0.25"};
     args.insert(args.end(), more.begin(), more.end());
     return testing::RunCakery(args);
   }

@@ -1,9 +1,8 @@
-#include "platform/sdl/SdlWindow.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/render/ImmediateUi.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {

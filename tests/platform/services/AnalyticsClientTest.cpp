@@ -1,5 +1,3 @@
-#include "platform/services/AnalyticsClient.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/AnalyticsClient.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
@@ -58,8 +57,8 @@ const std::vector<EventCase> kEventCases = {
     {"GameData", R"({"Progression":{"Level_3":"Start"}})",
      R"({"name":"GameData","payload":{"Progression":{"Level_3":"Start"}}})", false},
     {"Extras", R"("X")", R"({"name":"Extras","payload":"X"})", false},
-    {"Placements", R"( {"Interstitial" : "OvenScene"} )", R"({"name":"Placements","payload":{"Interstitial":"OvenScene"}})",
-     false},
+    {"Placements", R"( {"Interstitial" : "OvenScene"} )",
+     R"({"name":"Placements","payload":{"Interstitial":"OvenScene"}})", false},
     {"Extras", R"({"Mon"ey":"x"})", R"({"name":"Extras","payload":"{\"Mon\"ey\":\"x\"}"})", true},
     {"Extras", R"({"a":1} // note)", R"({"name":"Extras","payload":"{\"a\":1} // note"})", true},
     {"Extras", "", R"({"name":"Extras","payload":""})", true},
@@ -90,7 +89,8 @@ TEST_F(AnalyticsClientTest, ConsentCollectionAndErrorsAreRecordedLikeEvents) {
   client.EnableCollection(false);
   const std::vector<std::string> expected = {
       R"({"name":"collection","payload":{"enabled":true}})",
-      R"({"name":"consent","payload":{"ad_storage":"granted","analytics_storage":"granted","ad_user_data":"denied","ad_personalization":"denied"}})",
+      R"({"name":"consent","payload":{"ad_storage":"granted","analytics_storage":"granted",)"
+      R"("ad_user_data":"denied","ad_personalization":"denied"}})",
       R"({"name":"error","payload":{"source":"Dispatcher","message":"bad \"state\"\n"}})",
       R"({"name":"collection","payload":{"enabled":false}})",
   };
@@ -167,7 +167,8 @@ TEST_F(AnalyticsClientTest, UnopenableDataFolderWarnsAndStillTraces) {
   EXPECT_TRUE(client.File().empty());
   client.LogEvent("GameData", R"({"Progression":{"Level_1":"Start"}})");
   EXPECT_EQ(Traced("analytics"),
-            std::vector<std::string>{R"({"t":0.0,"ev":"analytics","name":"GameData","payload":{"Progression":{"Level_1":"Start"}}})"});
+            std::vector<std::string>{
+                R"({"t":0.0,"ev":"analytics","name":"GameData","payload":{"Progression":{"Level_1":"Start"}}})"});
 }
 
 }  // namespace

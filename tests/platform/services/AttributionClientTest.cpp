@@ -1,5 +1,3 @@
-#include "platform/services/AttributionClient.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/AttributionClient.h"
 #include "platform/services/ServiceLogger.h"
 #include "support/EngineFixture.h"
 
@@ -44,8 +43,8 @@ TEST_F(AttributionClientTest, DataSharingRecordGoesToTheServiceLogAndTheTrace) {
   AttributionClient client("partner-42", &engine.trace);
   Frames(3);
   client.ShareData({{"eea", "1"}, {"ad_personalization", "0"}, {"ad_user_data", "0"}});
-  const std::string text =
-      R"(Attribution data sharing {"partner":"partner-42","options":{"eea":"1","ad_personalization":"0","ad_user_data":"0"}})";
+  const std::string text = R"(Attribution data sharing {"partner":"partner-42",)"
+                           R"("options":{"eea":"1","ad_personalization":"0","ad_user_data":"0"}})";
   EXPECT_EQ(ServiceLines(), std::vector<std::string>{"info: " + text});
   std::vector<std::string> trace = TraceLines();
   ASSERT_FALSE(trace.empty());

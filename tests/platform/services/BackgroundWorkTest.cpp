@@ -1,5 +1,3 @@
-#include "platform/services/BackgroundWork.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/services/BackgroundWork.h"
 
 namespace cakery {
 namespace {
@@ -32,9 +32,7 @@ TEST(BackgroundWorkTest, TokensCountUntilTheyEnd) {
 
   moved = BackgroundWork::Begin();  // assigning over a live token ends the old work
   EXPECT_EQ(BackgroundWork::Outstanding(), before + 1);
-  {
-    BackgroundWork::Token scoped = std::move(moved);
-  }
+  { BackgroundWork::Token scoped = std::move(moved); }
   EXPECT_EQ(BackgroundWork::Outstanding(), before);
 }
 

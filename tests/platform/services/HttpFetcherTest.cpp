@@ -1,5 +1,3 @@
-#include "platform/services/HttpFetcher.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "platform/services/BackgroundWork.h"
+#include "platform/services/HttpFetcher.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
@@ -181,10 +180,10 @@ struct ServedCase {
 const std::vector<ServedCase> kServedCases = {
     {"not found", [](auto&, auto&) { return Response(404, "no such document"); }, false, "404", 404, 1},
     {"server error", [](auto&, auto&) { return Response(500, "oops"); }, false, "500", 500, 1},
-    {"body exactly at the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap, 'a')); }, true, "",
-     200, 1},
-    {"declared body over the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap + 1, 'a')); },
-     false, "larger than 1024 bytes", 200, 1},
+    {"body exactly at the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap, 'a')); }, true, "", 200,
+     1},
+    {"declared body over the cap", [](auto&, auto&) { return Response(200, std::string(kSmallCap + 1, 'a')); }, false,
+     "larger than 1024 bytes", 200, 1},
     {"undeclared body over the cap",
      [](auto&, auto&) { return Response(200, std::string(64 * kSmallCap, 'a'), /*withLength=*/false); }, false,
      "larger than 1024 bytes", 200, 1},
@@ -207,10 +206,9 @@ const std::vector<ServedCase> kServedCases = {
      false, "redirect", 302, 4},
     // libcurl's own defaults would follow these two; the fetcher allows only http and https.
     {"redirect to ftp refused",
-     [](auto&, const LoopbackServer& s) { return Redirect("ftp" + s.Url("/doc").substr(4)); }, false, "ftp", 302,
+     [](auto&, const LoopbackServer& s) { return Redirect("ftp" + s.Url("/doc").substr(4)); }, false, "ftp", 302, 1},
+    {"redirect to a file refused", [](auto&, auto&) { return Redirect("file:///etc/hostname"); }, false, "file", 302,
      1},
-    {"redirect to a file refused", [](auto&, auto&) { return Redirect("file:///etc/hostname"); }, false, "file",
-     302, 1},
 };
 
 TEST(HttpFetcherTest, ServedAnswersGiveTheirStatus) {
@@ -267,16 +265,11 @@ TEST(HttpFetcherTest, FileAddresses) {
 
 TEST(HttpFetcherTest, OnlyWebAndFileSchemesAreFetched) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"https://example.com/remote.json", true},
-      {"HTTP://example.com/remote.json", true},
-      {"file:///tmp/remote.json", true},
-      {"ftp://127.0.0.1/remote.json", false},
-      {"gopher://127.0.0.1/remote.json", false},
-      {"dict://127.0.0.1/", false},
-      {"scp://127.0.0.1/remote.json", false},
-      {"ldap://127.0.0.1/", false},
-      {"127.0.0.1/remote.json", false},
-      {"", false},
+      {"https://example.com/remote.json", true}, {"HTTP://example.com/remote.json", true},
+      {"file:///tmp/remote.json", true},         {"ftp://127.0.0.1/remote.json", false},
+      {"gopher://127.0.0.1/remote.json", false}, {"dict://127.0.0.1/", false},
+      {"scp://127.0.0.1/remote.json", false},    {"ldap://127.0.0.1/", false},
+      {"127.0.0.1/remote.json", false},          {"", false},
   };
   for (const auto& [url, allowed] : cases) {
     SCOPED_TRACE(url);
@@ -330,7 +323,8 @@ TEST(HttpFetcherTest, DestroyingTheFetcherMidFetchCancelsWithoutACallback) {
 }
 
 TEST(HttpFetcherTest, EveryFetchCallsBackExactlyOnce) {
-  LoopbackServer server([](const std::string& path) { return path == "/ok" ? Response(200, "{}") : Response(404, ""); });
+  LoopbackServer server(
+      [](const std::string& path) { return path == "/ok" ? Response(200, "{}") : Response(404, ""); });
   HttpFetcher fetcher;
   std::mutex mutex;
   std::vector<std::string> outcomes;

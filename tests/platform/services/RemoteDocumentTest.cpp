@@ -1,11 +1,11 @@
-#include "platform/services/RemoteDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/services/RemoteDocument.h"
 
 namespace cakery {
 namespace {
@@ -33,8 +33,8 @@ TEST(RemoteDocumentTest, MalformedDocumentsHaveAnErrorAndNoValues) {
       "null",
       "{\"AdsSettings\": \"\xff\"}",
       std::string(RemoteDocument::kMaxDepth + 1, '[') + std::string(RemoteDocument::kMaxDepth + 1, ']'),
-      "{\"AdsSettings\": " + std::string(RemoteDocument::kMaxDepth, '[') +
-          std::string(RemoteDocument::kMaxDepth, ']') + "}",
+      "{\"AdsSettings\": " + std::string(RemoteDocument::kMaxDepth, '[') + std::string(RemoteDocument::kMaxDepth, ']') +
+          "}",
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body.substr(0, 80));
@@ -55,10 +55,10 @@ TEST(RemoteDocumentTest, NestingUpToTheLimitIsAccepted) {
   EXPECT_TRUE(document.Has("deep"));
 }
 
-TEST(RemoteDocumentTest, KeysKeepTheDocumentsOrder) {
+TEST(RemoteDocumentTest, KeysAreSorted) {
   RemoteDocument document = RemoteDocument::Parse(R"({"zeta": 1, "AdsSettings": "{}", "alpha": null})");
   ASSERT_TRUE(document.ok());
-  EXPECT_EQ(document.Keys(), (std::vector<std::string>{"zeta", "AdsSettings", "alpha"}));
+  EXPECT_EQ(document.Keys(), (std::vector<std::string>{"AdsSettings", "alpha", "zeta"}));
   EXPECT_TRUE(document.Has("alpha"));
   EXPECT_FALSE(document.Has("Alpha"));
 }
@@ -98,7 +98,7 @@ const std::vector<TypedCase> kTypedCases = {
     {"1e300", "1e+300", std::nullopt, 1e300, std::nullopt},
     {"null", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     {R"([1, "a"])", R"([1,"a"])", std::nullopt, std::nullopt, std::nullopt},
-    {R"({"b": 1, "a": 2})", R"({"b":1,"a":2})", std::nullopt, std::nullopt, std::nullopt},
+    {R"({"b": 1, "a": 2})", R"({"a":2,"b":1})", std::nullopt, std::nullopt, std::nullopt},
 };
 
 TEST(RemoteDocumentTest, TypedValues) {

@@ -1,5 +1,3 @@
-#include "platform/services/ServiceLogger.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/services/ServiceLogger.h"
 
 namespace cakery {
 namespace {
@@ -46,9 +46,10 @@ TEST_F(ServiceLoggerTest, WritesOnePlainLinePerCall) {
   ServiceLogger::logMessage("Initializing Ads v3.0.0");
   ServiceLogger::logWarning("Consent Timeout : Failed to get consent info within 10 seconds.");
   ServiceLogger::logError("Ads v3.0.0 already Initialized");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"info: Initializing Ads v3.0.0",
-                                               "warning: Consent Timeout : Failed to get consent info within 10 seconds.",
-                                               "error: Ads v3.0.0 already Initialized"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"info: Initializing Ads v3.0.0",
+                                      "warning: Consent Timeout : Failed to get consent info within 10 seconds.",
+                                      "error: Ads v3.0.0 already Initialized"}));
 }
 
 TEST_F(ServiceLoggerTest, ReconfiguringAppendsAndDetachingStopsTheFile) {
