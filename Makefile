@@ -3,7 +3,7 @@ PRESET ?= dev
 # The engine's show-case kitchen until the game's own first scene (the splash) exists.
 PLAY_ARGS ?= --scene Demo
 
-.PHONY: play test build deps bench asan clean
+.PHONY: play test build deps bench asan tsan clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,10 @@ test: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The code where threads meet (the dispatcher, fetches, the ad network stand-ins) under the thread sanitizer.
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -13,6 +13,8 @@
 #include "app/DemoDirector.h"
 #include "app/InputPlayer.h"
 #include "app/InputScript.h"
+#include "app/ServiceTestDirector.h"
+#include "game/GameServices.h"
 #include "game/ScriptRegistry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -44,15 +46,16 @@ constexpr const char* kBootScene = "Boot";
 // A headless run with nothing to wait for still ends: after its input script, or after this long.
 constexpr double kIdleRunSeconds = 60.0;
 
-void CheckConfig(const std::string& file) {
+nlohmann::json ReadConfig(const std::string& file) {
   std::ifstream in(file);
   if (!in) {
     Log::Warning("no game configuration at " + file + "; using built-in defaults");
-    return;
+    return nlohmann::json::object();
   }
   try {
     nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
     if (!config.is_object()) throw SceneError(file, {"the configuration must be a JSON object"});
+    return config;
   } catch (const nlohmann::json::parse_error& e) {
     throw SceneError(file, {std::string("the configuration is not valid JSON: ") + e.what()});
   }
@@ -93,6 +96,8 @@ class Session {
   std::optional<AutoplayBot> bot_;
   bool waitsForSomething_ = false;
   int levelsStarted_ = 0;
+  // Last, so it stops its threads first, while the engine still stands.
+  std::optional<GameServices> gameServices_;
 };
 
 std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persistent) {
@@ -132,10 +137,12 @@ std::optional<int> Session::Open(bool window) {
   engine.device.dpi = options_.dpi;
   engine.device.memoryMb = DeviceInfo::MemoryMb(options_.memoryMb, !window);
   engine.device.online = !options_.offline;
-  CheckConfig(options_.configFile);
+  nlohmann::json config = ReadConfig(options_.configFile);
   engine.SetStore(SettingsStore::Open(std::filesystem::path(options_.dataDir) / "settings.db"));
   ServiceLogger::Configure(options_.dataDir);
   OpenDevice(window);
+  gameServices_.emplace(engine, GameServicesSetup{config, options_.configFile, options_.dataDir, options_.assetsDir,
+                                                  options_.remoteConfigUrl, !window, options_.seed});
 
   engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
     if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
@@ -278,6 +285,7 @@ int Runner::Run() {
   RegisterEngineClasses(ClassRegistry::Global());
   RegisterGameScripts(ClassRegistry::Global());
   RegisterDemoClasses(ClassRegistry::Global());
+  RegisterServiceTestClasses(ClassRegistry::Global());
   if (!options_.headless) return RunInWindow(options_);
   return RunHeadless();
 }

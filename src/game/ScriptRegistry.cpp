@@ -1,12 +1,14 @@
 #include "game/ScriptRegistry.h"
 
+#include "ads/AdsScripts.h"
+#include "monetization/MonetizationScripts.h"
 #include "platform/scene/ClassRegistry.h"
 
 namespace cakery {
 
 void RegisterGameScripts(ClassRegistry& registry) {
-  // The game's scenes and their scripts join this list as they are built.
-  (void)registry;
+  RegisterMonetizationScripts(registry);
+  RegisterAdsScripts(registry);
 }
 
 }  // namespace cakery

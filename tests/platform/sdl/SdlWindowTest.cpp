@@ -110,6 +110,24 @@ TEST_F(SdlWindowTest, TheDiagnosticsButtonsTakeTheirPressesFromTheScene) {
   EXPECT_TRUE(engine.input().PointerHeld(0)) << "away from the buttons the scene has it";
 }
 
+TEST_F(SdlWindowTest, FunctionKeysReachTheirHandlerOncePerPress) {
+  std::vector<int> pressed;
+  window->SetFunctionKeyHandler([&](int n) { pressed.push_back(n); });
+  auto key = [](SDL_Keycode code, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  };
+  key(SDLK_F9, 0);
+  key(SDLK_F9, 1);  // held down: the key repeats, the handler does not
+  key(SDLK_a, 0);
+  key(SDLK_F2, 0);
+  Pump();
+  EXPECT_EQ(pressed, (std::vector<int>{9, 2}));
+}
+
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

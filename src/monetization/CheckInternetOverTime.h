@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Script.h"
+#include "platform/scene/ClassRegistry.h"
+
+namespace cakery {
+
+// Tests the connection about once a second of real time and reports each change.
+class CheckInternetOverTime : public Script {
+ public:
+  std::function<void(bool)> statusChanged;
+  float timer = -1;
+  bool status = true;
+
+  void SetCallback(std::function<void(bool)> onStatusChange) { statusChanged = std::move(onStatusChange); }
+  void Update() override;
+
+  static void Describe(ClassBuilder<CheckInternetOverTime>& c);
+};
+
+}  // namespace cakery

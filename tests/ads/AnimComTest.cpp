@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdsTestSupport.h"
+#include "ads/AnimCom.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace cakery {
+namespace {
+
+using testing::LiveAdsFixture;
+
+// One row of the break-point table as the tests see it.
+struct Row {
+  const char* scene;
+  bool* flag;
+  const char* placement;
+  const char* logLine;
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows{
+      {"Oven", &OvenBake::OvenAd, "OvenScene", "Ad Showed Oven"},
+      {"StrawDecor", &StrawDecor::IsComplete, "SceneComplete", "Ad Showed StrawDecor"},
+      {"Wisk", &MixerWiskController::AfterWisk, "AfterWisking", "Ad Showed Wisking"},
+      {"DollDecor", &DollDecor::IsDollCompleted, "SceneComplete", "Ad Showed Doll"},
+      {"CaramelDecor", &CaramelDecor::IsCaramelCompleted, "SceneComplete", "Ad Showed CaramelDecor"},
+  };
+  return rows;
+}
+
+std::vector<bool> Flags() {
+  std::vector<bool> flags;
+  for (const Row& row : Rows()) flags.push_back(*row.flag);
+  return flags;
+}
+
+// The five scenes' scripts (so each class's instance refers to a live script) and an ad panel carrying AnimCom.
+class AdBreak : public LiveAdsFixture {
+ protected:
+  // Without StartAds first, an ad service with no network: it is asked for every break and never shows one.
+  void BuildScenes(bool withAdService = true) {
+    if (withAdService && !AdsManager::Instance) {
+      engine.store().SetInt("UseLogs", 1);
+      engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+    }
+    engine.CreateObject("Oven").AddComponent<OvenBake>();
+    engine.CreateObject("StrawDecor").AddComponent<StrawDecor>();
+    engine.CreateObject("Wisk").AddComponent<MixerWiskController>();
+    engine.CreateObject("DollDecor").AddComponent<DollDecor>();
+    engine.CreateObject("CaramelDecor").AddComponent<CaramelDecor>();
+    panel = &engine.CreateObject("AdPanel");
+    anim = &panel->AddComponent<AnimCom>();
+    LiveFrames(1);
+  }
+
+  // Calls LoadAd and returns the game seconds until the panel hid itself, or -1 if it stayed up for a second.
+  double LoadAdAndTimeTheHide() {
+    panel->SetActive(true);
+    double requestedAt = engine.time.time;
+    anim->LoadAd();
+    for (int i = 0; i < 60 && panel->activeSelf(); ++i) LiveFrames(1);
+    return panel->activeSelf() ? -1 : engine.time.time - requestedAt;
+  }
+
+  GameObject* panel = nullptr;
+  AnimCom* anim = nullptr;
+};
+
+TEST_F(AdBreak, EachPendingFlagRequestsItsPlacementAndResumesItsScene) {
+  BuildScenes();
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.scene);
+    AnalyticsManager::PlacementName.clear();
+    *row.flag = true;
+    double hiddenAfter = LoadAdAndTimeTheHide();
+    EXPECT_FALSE(*row.flag);
+    EXPECT_EQ(AnalyticsManager::PlacementName, row.placement);
+    EXPECT_GE(hiddenAfter, AnimCom::kContinueDelay - 1e-9);
+    EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
+  }
+}
+
+TEST_F(AdBreak, RequestLogsTheRowsLine) {
+  BuildScenes();
+  for (const Row& row : Rows()) {
+    *row.flag = true;
+    anim->LoadAd();
+    EXPECT_EQ(Log::LastLine(), row.logLine);
+    LiveFrames(10);
+  }
+}
+
+TEST_F(AdBreak, TakesOneFlagPerCallInTableOrder) {
+  BuildScenes();
+  for (const Row& row : Rows()) *row.flag = true;
+  std::vector<std::string> placements;
+  for (size_t taken = 1; taken <= Rows().size(); ++taken) {
+    ASSERT_GE(LoadAdAndTimeTheHide(), 0);
+    placements.push_back(AnalyticsManager::PlacementName);
+    std::vector<bool> expected(Rows().size(), true);
+    for (size_t i = 0; i < taken; ++i) expected[i] = false;
+    EXPECT_EQ(Flags(), expected) << "after call " << taken;
+  }
+  EXPECT_EQ(placements,
+            (std::vector<std::string>{"OvenScene", "SceneComplete", "AfterWisking", "SceneComplete", "SceneComplete"}));
+}
+
+TEST_F(AdBreak, OvenAndWhiskingPendingTogetherTheOvenGoesFirst) {
+  BuildScenes();
+  OvenBake::OvenAd = true;
+  MixerWiskController::AfterWisk = true;
+  anim->LoadAd();
+  EXPECT_EQ(AnalyticsManager::PlacementName, "OvenScene");
+  EXPECT_FALSE(OvenBake::OvenAd);
+  EXPECT_TRUE(MixerWiskController::AfterWisk);
+}
+
+TEST_F(AdBreak, NoFlagIsTheLoadingScenesBreakAndLeavesThePanelToIt) {
+  BuildScenes();
+  std::string lastLine = Log::LastLine();
+  anim->LoadAd();
+  EXPECT_EQ(AnalyticsManager::PlacementName, "SceneComplete");
+  EXPECT_EQ(Log::LastLine(), lastLine) << "the loading scene's break logs nothing";
+  LiveFrames(20);
+  EXPECT_TRUE(panel->activeSelf()) << "the loading scene hides its own panel";
+  EXPECT_EQ(Flags(), std::vector<bool>(Rows().size(), false));
+}
+
+TEST_F(AdBreak, ShownInterstitialDoesNotHoldTheSceneBack) {
+  StartAds();
+  BuildScenes();
+  OvenBake::OvenAd = true;
+  double hiddenAfter = LoadAdAndTimeTheHide();
+  std::vector<nlohmann::json> shows = AdEvents("show");
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0]["placement"], "OvenScene");
+  EXPECT_EQ(shows[0]["network"], "direct");
+  EXPECT_TRUE(sdks->FullScreenAdShowing()) << "the scene resumes under the ad";
+  EXPECT_GE(hiddenAfter, AnimCom::kContinueDelay - 1e-9);
+  EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
+}
+
+TEST_F(AdBreak, SpacedOutInterstitialIsSkippedAndTheSceneStillResumes) {
+  StartAds();
+  BuildScenes();
+  OvenBake::OvenAd = true;
+  ASSERT_GE(LoadAdAndTimeTheHide(), 0);
+  LiveFrames(150);  // the first ad closes and a new one loads, well inside the ten-second spacing
+  MixerWiskController::AfterWisk = true;
+  double hiddenAfter = LoadAdAndTimeTheHide();
+  EXPECT_EQ(AdEvents("show").size(), 1u) << "NextInterstitialDelay holds the second ad back";
+  EXPECT_EQ(AnalyticsManager::PlacementName, "AfterWisking");
+  EXPECT_GE(hiddenAfter, AnimCom::kContinueDelay - 1e-9);
+  EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
+}
+
+TEST_F(AdBreak, WithoutTheAdServiceTheSceneStillResumes) {
+  BuildScenes(false);
+  ASSERT_FALSE(AdsManager::Instance);
+  StrawDecor::IsComplete = true;
+  double hiddenAfter = LoadAdAndTimeTheHide();
+  EXPECT_FALSE(StrawDecor::IsComplete);
+  EXPECT_GE(hiddenAfter, AnimCom::kContinueDelay - 1e-9);
+  EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
+}
+
+}  // namespace
+}  // namespace cakery

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ads/AdsRemoteSettings.h"
+#include "monetization/CheckInternetOverTime.h"
+#include "monetization/InternetPanelManager.h"
+#include "monetization/MonetizationTestSupport.h"
+#include "monetization/NoInternetPanel.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace cakery::testing {
+namespace {
+
+class InternetPopup : public ServiceFixture {
+ protected:
+  InternetPopup() {
+    engine.SetSceneLoader([](const std::string& name) { return std::make_unique<Scene>(name); });
+  }
+  AdsManager& Service(PopupStatus visibility) {
+    AdsManager& ads = MakeService();
+    ads.InternetPanel->Visibility = visibility;
+    ads.InternetPanel->SetEnabled(false);  // takes the new mode, as a scene-set value would be
+    ads.InternetPanel->SetEnabled(true);
+    ads.InternetPanel->Initialize();
+    return ads;
+  }
+  void ChangeScene(const std::string& name) {
+    engine.LoadScene(name);
+    Step();
+  }
+  bool Shown(AdsManager& ads) { return ads.InternetPanel->Panel && engine.Find("NoInternetPanel"); }
+};
+
+TEST_F(InternetPopup, NeverShowNeverShowsIt) {
+  AdsManager& ads = Service(PopupStatus::NeverShow);
+  engine.device.online = false;
+  RunFor(3);
+  ChangeScene("Next");
+  RunFor(1);
+  EXPECT_FALSE(Shown(ads));
+  EXPECT_FALSE(ads.gameObject().GetComponent<CheckInternetOverTime>());
+}
+
+TEST_F(InternetPopup, OnSceneChangeWaitsForTheNextSceneAndThenCoversTheGame) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  ads.BannerStatus = true;
+  engine.device.online = false;
+  RunFor(3);
+  EXPECT_FALSE(Shown(ads)) << "going offline mid-scene shows nothing yet";
+
+  ChangeScene("Next");
+  Step();
+  ASSERT_TRUE(Shown(ads));
+  EXPECT_EQ(engine.time.timeScale, 0);
+  EXPECT_TRUE(engine.audio().IsPaused());
+  EXPECT_FALSE(ads.BannerStatus);
+  EXPECT_TRUE(ads.BannerWasActive);
+  ASSERT_EQ(Analytics("Extras").size(), 1u);
+  EXPECT_EQ(Analytics("Extras")[0]["Monetization"]["InternetPopup"], "Show");
+
+  ChangeScene("Another");
+  EXPECT_TRUE(Shown(ads)) << "it survives scene changes";
+  engine.device.online = true;
+  ChangeScene("Online");
+  Step();
+  EXPECT_FALSE(Shown(ads));
+  EXPECT_EQ(engine.time.timeScale, 1);
+  EXPECT_FALSE(engine.audio().IsPaused());
+  EXPECT_TRUE(ads.BannerStatus);
+  EXPECT_EQ(Analytics("Extras").back()["Monetization"]["InternetPopup"], "Hide");
+}
+
+TEST_F(InternetPopup, OnUpdateLoopNoticesWithinAboutASecond) {
+  AdsManager& ads = Service(PopupStatus::OnUpdateLoop);
+  ASSERT_TRUE(ads.gameObject().GetComponent<CheckInternetOverTime>());
+  RunFor(3);
+  engine.device.online = false;
+  double offline = engine.time.unscaledTime;
+  ASSERT_TRUE(RunUntil([&] { return Shown(ads); }, 3));
+  EXPECT_LE(engine.time.unscaledTime - offline, 1.1);
+
+  engine.device.online = true;
+  double online = engine.time.unscaledTime;
+  ASSERT_TRUE(RunUntil([&] { return !Shown(ads); }, 3)) << "the watcher runs on unscaled time while paused";
+  EXPECT_LE(engine.time.unscaledTime - online, 1.1);
+}
+
+TEST_F(InternetPopup, TheWatchersFirstTestComesTwoSecondsAfterItIsAdded) {
+  AdsManager& ads = Service(PopupStatus::OnUpdateLoop);
+  engine.device.online = false;
+  RunFor(1.9);
+  EXPECT_FALSE(Shown(ads));
+  RunFor(0.2);
+  EXPECT_TRUE(Shown(ads));
+}
+
+TEST_F(InternetPopup, TheRecordCanForbidThePopupButAShownOneStillCloses) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  engine.device.online = false;
+  ChangeScene("Offline");
+  Step();
+  ASSERT_TRUE(Shown(ads));
+  AdsRemoteSettings record;
+  record.ShowInternetPopup = false;
+  AdsManager::SetRemoteSettings(record);
+  engine.device.online = true;
+  ChangeScene("Online");
+  Step();
+  EXPECT_FALSE(Shown(ads));
+  engine.device.online = false;
+  ChangeScene("OfflineAgain");
+  Step();
+  EXPECT_FALSE(Shown(ads));
+}
+
+class RetryButton : public InternetPopup {
+ protected:
+  NoInternetPanel& OpenPopup(AdsManager& ads) {
+    engine.device.online = false;
+    ads.InternetPanel->Hide(false);
+    Step();
+    return *ads.InternetPanel->Panel->GetComponent<NoInternetPanel>();
+  }
+  void PressRetry() {
+    GameObject* retry = engine.Find("NoInternetPanel/Card/RetryBtn");
+    ASSERT_NE(retry, nullptr);
+    Vec2 at = engine.input().TargetPoint(*retry);
+    engine.input().QueuePress(at);
+    engine.input().QueueRelease(at);
+    Step();
+  }
+};
+
+TEST_F(RetryButton, OfflineInEnglishItSaysSo) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  MonetizationServices::SetSystemLanguage("en");
+  int pickers = 0;
+  MonetizationServices::SetWifiPicker([&] { ++pickers; });
+  OpenPopup(ads);
+  PressRetry();
+  EXPECT_EQ(Toasts("No Internet Connection!"), 1);
+  EXPECT_EQ(pickers, 0);
+  EXPECT_TRUE(Shown(ads));
+}
+
+TEST_F(RetryButton, OfflineInAnotherLanguageItOpensTheWifiPickerAndStaysOpen) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  MonetizationServices::SetSystemLanguage("de");
+  int pickers = 0;
+  MonetizationServices::SetWifiPicker([&] { ++pickers; });
+  OpenPopup(ads);
+  PressRetry();
+  EXPECT_EQ(pickers, 1);
+  EXPECT_EQ(Toasts("No Internet Connection!"), 0);
+  EXPECT_TRUE(Shown(ads));
+}
+
+TEST_F(RetryButton, APickerThatFailsFallsBackToTheMessage) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  MonetizationServices::SetSystemLanguage("fr");
+  MonetizationServices::SetWifiPicker([] { throw std::runtime_error("no Wi-Fi manager"); });
+  OpenPopup(ads);
+  PressRetry();
+  EXPECT_EQ(Toasts("No Internet Connection!"), 1);
+}
+
+TEST_F(RetryButton, OnlineItClosesThePopup) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  OpenPopup(ads);
+  engine.device.online = true;
+  PressRetry();
+  Step();
+  EXPECT_FALSE(Shown(ads));
+  EXPECT_EQ(engine.time.timeScale, 1);
+}
+
+}  // namespace
+}  // namespace cakery::testing
