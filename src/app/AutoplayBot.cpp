@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdSdks.h"
 
 namespace cakery {
 
@@ -57,6 +58,9 @@ GameObject* AutoplayBot::Target(const nlohmann::json& reference) const {
 }
 
 bool AutoplayBot::Ready(const nlohmann::json& step) {
+  // A full-screen ad or a consent dialog takes all input: the player waits for it to go.
+  if (AdSdks* sdks = AdSdks::Current(); sdks && (sdks->FullScreenAdShowing() || sdks->Overlay().DialogShowing()))
+    return false;
   double waited = engine_.time.time - stepStartedAt_;
   if (waited + 1e-6 < step.value("delay", 0.0)) return false;
   std::string action = ActionOf(step);

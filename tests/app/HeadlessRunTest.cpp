@@ -73,6 +73,19 @@ TEST(HeadlessRun, BadInputEndsWithItsExitCodeAndAMessageNamingThePlace) {
   }
 }
 
+TEST(HeadlessRun, TheServiceBenchShowsAnInterstitialAndGrantsARewardThroughTheWholeService) {
+  const std::string gameAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
+  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("bench"), "--assets", gameAssets,
+                        "--scene", "ServiceTest", "--autoplay", "1", "--max-time", "30", "--trace", "-"});
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  for (const char* expected :
+       {R"("ev":"click","path":"Canvas/Interstitial")",
+        R"("op":"show","placement":"ServiceTest","network":"mediation","format":"interstitial")",
+        R"("op":"reward","placement":"ServiceTestReward","network":"mediation","format":"rewarded")",
+        R"("name":"Placements","payload":{"Rewarded":"ServiceTestReward"})"})
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+}
+
 TEST(HeadlessRun, UntilSceneEndsTheRunWhenTheSceneOpens) {
   auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("until"), "--assets", kAssets, "--scene",
                         "Kitchen", "--until-scene", "Kitchen", "--trace", "-"});
