@@ -28,6 +28,7 @@
 #include "monetization/AnalyticsManager.h"
 #include "monetization/DirectNetworkAdapter.h"
 #include "monetization/MonetizationServices.h"
+#include "support/LoopbackServer.h"
 #include "monetization/ThreadDispatcher.h"
 #include "platform/services/AdSdks.h"
 #include "platform/services/BackgroundWork.h"
@@ -63,69 +64,16 @@ class TempFolder {
 };
 
 // A one-document HTTP server on 127.0.0.1, answering every request with the same canned response.
-class LoopbackServer {
+class DocumentServer : public LoopbackServer {
  public:
-  explicit LoopbackServer(std::string body, int status = 200) {
-    response_ = "HTTP/1.1 " + std::to_string(status) + " Canned\r\nContent-Type: application/json\r\n" +
-                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "cannot listen on loopback";
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoopbackServer() {
-    shutdown(listener_, SHUT_RDWR);  // wakes the blocked accept
-    thread_.join();
-    close(listener_);
-  }
-
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote.json"; }
-  int Requests() const { return requests_; }
-
- private:
-  void Serve() {
-    for (int client; (client = accept(listener_, nullptr, nullptr)) >= 0; close(client)) {
-      std::string request;
-      char chunk[2048];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t got = recv(client, chunk, sizeof chunk, 0);
-        if (got <= 0) break;
-        request.append(chunk, static_cast<size_t>(got));
-      }
-      ++requests_;
-      for (size_t sent = 0; sent < response_.size();) {
-        ssize_t put = send(client, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0) break;
-        sent += static_cast<size_t>(put);
-      }
-    }
-  }
-
-  std::string response_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<int> requests_{0};
-  std::thread thread_;
+  explicit DocumentServer(std::string body, int status = 200)
+      : LoopbackServer([response = HttpResponse(status, body, true, "Content-Type: application/json\r\n")](
+                           const std::string&) { return response; }) {}
+  std::string Url() const { return LoopbackServer::Url("/remote.json"); }
 };
 
-// An http address on loopback that nothing listens on: a port bound once to learn a free number, then closed.
-inline std::string UnreachableUrl() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/remote.json";
-}
+// An http address on loopback that nothing listens on.
+inline std::string UnreachableUrl() { return "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/remote.json"; }
 
 // Clears every process-wide state the ad break and remote services touch.
 inline void ResetAdsWorld() {

@@ -14,7 +14,7 @@ namespace cakery {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::LoopbackServer;
+using testing::DocumentServer;
 using testing::TempFolder;
 
 // Waits for one callback of the service, on whatever thread it comes.
@@ -111,7 +111,7 @@ TEST_F(RemoteConfigClient, FailedFetchKeepsTheActivatedValues) {
 }
 
 TEST_F(RemoteConfigClient, ZeroExpiryAsksTheServerEveryTimeALongerOneDoesNot) {
-  LoopbackServer server(R"({"Greeting":"hello"})");
+  DocumentServer server(R"({"Greeting":"hello"})");
   service.SetAddress(server.Url());
   Completion fetches;
   service.FetchAsync(0s, fetches.Callback());

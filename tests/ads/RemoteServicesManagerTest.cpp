@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 using testing::AdsFixture;
-using testing::LoopbackServer;
+using testing::DocumentServer;
 
 // A record no default matches, so "left as it was" cannot be mistaken for "reset to the defaults".
 AdsRemoteSettings Earlier() {
@@ -64,7 +64,7 @@ class RemoteStartup : public AdsFixture {
 
 TEST_F(RemoteStartup, DocumentServedOverLoopbackReplacesTheRecord) {
   AdsManager::SetRemoteSettings(Earlier());
-  LoopbackServer server(DocumentWithText());
+  DocumentServer server(DocumentWithText());
   StartWith(server.Url());
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_TRUE(RemoteServicesManager::hasInitialized);
@@ -75,7 +75,7 @@ TEST_F(RemoteStartup, DocumentServedOverLoopbackReplacesTheRecord) {
 }
 
 TEST_F(RemoteStartup, EveryFetchAsksTheServer) {
-  LoopbackServer server(DocumentWithText());
+  DocumentServer server(DocumentWithText());
   StartWith(server.Url());
   RemoteServicesManager::FetchDataAsync();
   Settle();
@@ -120,7 +120,7 @@ TEST_F(RemoteStartup, FailedOrMalformedFetchLeavesTheRecordAsItWas) {
 
 TEST_F(RemoteStartup, ServerErrorStatusIsAFailedFetch) {
   AdsManager::SetRemoteSettings(Earlier());
-  LoopbackServer server(DocumentWithText(), 503);
+  DocumentServer server(DocumentWithText(), 503);
   StartWith(server.Url());
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_FALSE(RemoteServicesManager::isConfigReady);
@@ -140,7 +140,7 @@ TEST_F(RemoteStartup, EmptyOrMissingAdsSettingsChangeNothing) {
 
 TEST_F(RemoteStartup, UnavailableDependenciesStopTheChainSilently) {
   AdsManager::SetRemoteSettings(Earlier());
-  LoopbackServer server(DocumentWithText());
+  DocumentServer server(DocumentWithText());
   RemoteConfigService::Instance().SetDependencyStatus(RemoteDependencyStatus::UnavailableMissing);
   StartWith(server.Url());
   EXPECT_FALSE(RemoteServicesManager::hasInitialized);

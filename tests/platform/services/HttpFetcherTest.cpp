@@ -20,6 +20,7 @@
 #include "platform/services/BackgroundWork.h"
 #include "platform/services/HttpFetcher.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace cakery {
 namespace {
@@ -27,105 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// An HTTP server on 127.0.0.1 that answers each request, one connection at a time, with what the handler
-// returns for the request's path; the answer kHold keeps the connection open, unanswered, until it stops.
-class LoopbackServer {
- public:
-  using Handler = std::function<std::string(const std::string& path)>;
-  static inline const std::string kHold = "<hold>";
-
-  explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "cannot listen on loopback";
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoopbackServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    released_.notify_all();
-    shutdown(listener_, SHUT_RDWR);  // wakes the blocked accept
-    thread_.join();
-    close(listener_);
-  }
-
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int Requests() const { return requests_; }
-  int Connections() const { return connections_; }
-
- private:
-  void Serve() {
-    for (;;) {
-      int client = accept(listener_, nullptr, nullptr);
-      if (client < 0) return;
-      ++connections_;
-      Answer(client);
-      close(client);
-    }
-  }
-  void Answer(int client) {
-    std::string request;
-    char chunk[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      ssize_t got = recv(client, chunk, sizeof chunk, 0);
-      if (got <= 0) return;
-      request.append(chunk, static_cast<size_t>(got));
-    }
-    ++requests_;
-    size_t start = request.find(' ') + 1;
-    std::string response = handler_(request.substr(start, request.find(' ', start) - start));
-    if (response == kHold) {
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [this] { return stopping_; });
-      return;
-    }
-    for (size_t sent = 0; sent < response.size();) {
-      ssize_t put = send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-      if (put <= 0) return;  // the fetcher hung up, as it does when a document is too large
-      sent += static_cast<size_t>(put);
-    }
-  }
-
-  Handler handler_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<int> requests_{0};
-  std::atomic<int> connections_{0};
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
+using testing::ClosedPort;
+using testing::LoopbackServer;
 
 std::string Response(int code, const std::string& body, bool withLength = true, const std::string& headers = "") {
-  std::string out = "HTTP/1.1 " + std::to_string(code) + " Canned\r\nConnection: close\r\n" + headers;
-  if (withLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-  return out + "\r\n" + body;
+  return testing::HttpResponse(code, body, withLength, headers);
 }
 
 std::string Redirect(const std::string& location) { return Response(302, "", true, "Location: " + location + "\r\n"); }
-
-// A port on loopback that nothing listens on: bound once to learn a free number, then closed.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class TempFolder {
  public:
