@@ -28,29 +28,30 @@ class Sprinkle : public Script {
   }
 };
 
-void BuildKitchen(Engine& engine, int objects) {
+void BuildKitchen(Engine& engine, int objects, bool withColliders) {
   engine.OpenScene(std::make_unique<Scene>("Bench"));
   for (int i = 0; i < objects; ++i) {
     GameObject& o = engine.scene().CreateObject("Sprinkle" + std::to_string(i));
     o.transform.localPosition = {static_cast<float>(i % 25) * 0.5f - 6, static_cast<float>(i / 25) * 0.35f - 3.5f, 0};
     o.AddComponent<SpriteRenderer>().sortingOrder = i % 7;
-    o.AddComponent<BoxCollider2D>();
+    if (withColliders) o.AddComponent<BoxCollider2D>();
     o.AddComponent<Sprinkle>();
   }
 }
 
-// Headless frames per second of a scene of 500 objects, each with running tweens and a step sequence.
+// Headless frames per second of a scene of 500 objects, each with running tweens and a step sequence;
+// the second argument gives every object a collider too, so physics follows 500 moving, turning, scaling bodies.
 void BM_HeadlessFrames(benchmark::State& state) {
   Log::SetEcho(false);
   Engine engine;
-  BuildKitchen(engine, static_cast<int>(state.range(0)));
+  BuildKitchen(engine, static_cast<int>(state.range(0)), state.range(1) != 0);
   for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60);  // warm up: every script started
   for (auto _ : state) engine.Step(1.0 / 60);
   state.SetItemsProcessed(state.iterations());
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessFrames)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrames)->Args({500, 1})->Args({500, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cakery
