@@ -1,0 +1,74 @@
+#include "flow/SelectionObj.h"
+
+#include "flow/BgSoundHandler.h"
+#include "flow/LevelMenager.h"
+#include "flow/SceneHandoff.h"
+#include "flow/SplashObj.h"
+#include "monetization/AdsManager.h"
+#include "monetization/AnalyticsManager.h"
+#include "platform/core/RectTransform.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace cakery {
+
+namespace {
+// Up to this visible level the reveal follows the level position; past it every cake shows.
+constexpr int kLastRevealedByPosition = 5;
+}  // namespace
+
+void SelectionObj::Describe(ClassBuilder<SelectionObj>& c) {
+  c.Field("CakeParent", &SelectionObj::CakeParent)
+      .Field("SceneNames", &SelectionObj::SceneNames)
+      .Field("AfterBakeScenes", &SelectionObj::AfterBakeScenes)
+      .Field("_BgSoundHandler", &SelectionObj::_BgSoundHandler)
+      .Field("AllCake", &SelectionObj::AllCake)
+      .Field("DrakCake", &SelectionObj::DrakCake)
+      .Handler("DollInt", &SelectionObj::DollInt)
+      .Handler("BakeClick", &SelectionObj::BakeClick)
+      .Handler("Levelstart", &SelectionObj::Levelstart);
+}
+
+void SelectionObj::Start() {
+  ShowBanner();
+  Invoke([this] { ShowBanner(); }, 1.0);
+  Invoke([this] { ShowBanner(); }, 2.0);
+  RevealCakes();
+  if (CakeParent) tweens().AnchorYTo(*CakeParent, SplashObj::Cont_Pos, 0.5f);
+}
+
+void SelectionObj::ShowBanner() {
+  // Shows the banner ad, creating it first if the mediation network has none yet.
+  if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
+}
+
+void SelectionObj::RevealCakes() {
+  if (store().GetInt(LevelMenager::kVisibleLevelsKey) <= kLastRevealedByPosition) {
+    int position = store().GetInt(LevelMenager::kLevelsKey);
+    for (int i = 0; i <= position; ++i) Reveal(static_cast<size_t>(i));
+    return;
+  }
+  for (size_t i = 0; i < AllCake.size(); ++i) Reveal(i);
+}
+
+void SelectionObj::Reveal(size_t index) {
+  AllCake[index]->SetActive(true);
+  DrakCake[index]->SetActive(false);
+}
+
+void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
+
+void SelectionObj::BakeClick(int i) {
+  LevelMenager::Instance->isLevelSelectFormSelection = true;
+  LevelMenager::AfterBakeScene = AfterBakeScenes[i];
+  Ref<BgSoundHandler> player = _BgSoundHandler ? _BgSoundHandler : BgSoundHandler::_instance;
+  if (player) player->SoundPlay(i);
+  SceneHandoff::Open(*this, SceneNames[i]);
+}
+
+void SelectionObj::Levelstart(int i) {
+  AnalyticsManager::ReportCustomEvent(AnalyticsCategory::GameData,
+                                      {"Progression", "Level_" + std::to_string(i), "Start"});
+}
+
+}  // namespace cakery

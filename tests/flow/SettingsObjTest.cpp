@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/MenuTestSupport.h"
+#include "flow/SettingsObj.h"
+#include "flow/Sound_Effect.h"
+#include "flow/Sound_Script_tw.h"
+#include "flow/Vibration.h"
+#include "monetization/MonetizationServices.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/UIImage.h"
+#include "platform/store/SettingsStore.h"
+
+namespace cakery {
+namespace {
+
+constexpr const char* kOn = "art/ui/on.svg";
+constexpr const char* kOff = "art/ui/off.svg";
+constexpr const char* kSceneIcon = "art/ui/scene-icon.svg";
+
+class SettingsPopup : public testing::MenuFixture {
+ protected:
+  SettingsPopup() {
+    OpenEmptyScene("Mainmenu");
+    GameObject& popup = HiddenObject("Settings");
+    settings = &popup.AddComponent<SettingsObj>();
+    GameObject& panel = popup.AddChild("Pop");
+    panel.transform.localScale = {0.9f, 0.9f, 0.9f};
+    settings->Pop = &panel;
+    settings->SoundImg = &panel.AddChild("Sound").AddComponent<UIImage>();
+    settings->VibImg = &panel.AddChild("Vib").AddComponent<UIImage>();
+    settings->SoundImg->image = kSceneIcon;
+    settings->VibImg->image = kSceneIcon;
+    settings->OnSp = kOn;
+    settings->OffSp = kOff;
+    Frames(1);
+  }
+  void Show() {
+    settings->gameObject().SetActive(true);
+    Frames(1);
+  }
+  void Hide() {
+    settings->gameObject().SetActive(false);
+    Frames(1);
+  }
+  float Volume() { return engine.audio().MasterVolume(); }
+
+  SettingsObj* settings = nullptr;
+};
+
+TEST_F(SettingsPopup, ShowingGrowsThePopupAndShowsWhatIsOff) {
+  struct Case {
+    int sound, vib;
+    float volumeAfter;
+    const char* soundIcon;
+    const char* vibIcon;
+  };
+  // The icons are only switched for a setting that is off; the scene's icons show on. 2 reads as on.
+  const std::vector<Case> cases{
+      {1, 1, 1, kSceneIcon, kSceneIcon}, {0, 1, 0, kOff, kSceneIcon}, {1, 0, 1, kSceneIcon, kOff},
+      {2, 0, 1, kSceneIcon, kOff},       {0, 0, 0, kOff, kOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Vib " + std::to_string(c.vib));
+    engine.store().SetInt("Sound", c.sound);
+    engine.store().SetInt("Vib", c.vib);
+    settings->SoundImg->image = kSceneIcon;
+    settings->VibImg->image = kSceneIcon;
+    engine.audio().SetMasterVolume(1);  // something raised the volume
+    Show();
+    EXPECT_EQ(Volume(), c.volumeAfter);
+    EXPECT_EQ(settings->SoundImg->image, c.soundIcon);
+    EXPECT_EQ(settings->VibImg->image, c.vibIcon);
+    Frames(10);
+    EXPECT_GT(settings->Pop->transform.localScale.x, 0.9f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(settings->Pop->transform.localScale.x, 1) << "grown to full size in 0.25 s";
+    Hide();
+    EXPECT_FLOAT_EQ(settings->Pop->transform.localScale.x, 0.9f) << "hiding shrinks it at once for the next grow";
+  }
+}
+
+TEST_F(SettingsPopup, SoundClickTogglesTheVolumeIconAndKey) {
+  for (int start : {1, 0}) {
+    SCOPED_TRACE("starting from Sound " + std::to_string(start));
+    engine.store().SetInt("Sound", start);
+    engine.audio().SetMasterVolume(static_cast<float>(start));
+    Show();
+    settings->SoundClick();
+    EXPECT_EQ(engine.store().GetInt("Sound"), 1 - start);
+    EXPECT_EQ(Volume(), static_cast<float>(1 - start));
+    EXPECT_EQ(settings->SoundImg->image, start ? kOff : kOn);
+    settings->SoundClick();
+    EXPECT_EQ(engine.store().GetInt("Sound"), start);
+    EXPECT_EQ(Volume(), static_cast<float>(start));
+    EXPECT_EQ(settings->SoundImg->image, start ? kOn : kOff);
+    Hide();
+  }
+}
+
+TEST_F(SettingsPopup, VibClickTogglesTheSettingThatGatesEveryVibration) {
+  engine.store().SetInt("Vib", 0);
+  Show();
+  Vibration::Vibrate(engine.store(), 10);
+  EXPECT_TRUE(Events("haptics").empty()) << "no vibration while Vib is 0";
+  settings->VibClick();
+  EXPECT_EQ(engine.store().GetInt("Vib"), 1);
+  EXPECT_EQ(settings->VibImg->image, kOn);
+  Vibration::Vibrate(engine.store(), 10);
+  ASSERT_EQ(Events("haptics").size(), 1u);
+  EXPECT_NE(Events("haptics")[0].find("\"ms\":10"), std::string::npos);
+  settings->VibClick();
+  EXPECT_EQ(engine.store().GetInt("Vib"), 0);
+  EXPECT_EQ(settings->VibImg->image, kOff);
+  Vibration::Vibrate(engine.store(), 25);
+  EXPECT_EQ(Events("haptics").size(), 1u);
+}
+
+TEST_F(SettingsPopup, VibrationReadsAnyNonZeroValueAsOn) {
+  struct Case {
+    const char* name;
+    int value;
+    bool present;
+    bool vibrates;
+  };
+  const std::vector<Case> cases{
+      {"absent", 0, false, false}, {"off", 0, true, false}, {"on", 1, true, true}, {"other", 7, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    traceText.str("");
+    engine.store().DeleteKey("Vib");
+    if (c.present) engine.store().SetInt("Vib", c.value);
+    Vibration::Vibrate(engine.store(), 40);
+    EXPECT_EQ(Events("haptics").size(), c.vibrates ? 1u : 0u);
+  }
+}
+
+TEST_F(SettingsPopup, RateUsOpensTheStorePageFromTheConfiguration) {
+  MonetizationServices::SetGameConfig({{"storePageUrl", "https://example.com/store/cakery"}});
+  settings->RateUs();
+  EXPECT_EQ(CountEvents("url", "https://example.com/store/cakery"), 1);
+  MonetizationServices::SetGameConfig(nlohmann::json::object());
+  settings->RateUs();
+  EXPECT_EQ(Events("url").size(), 1u) << "no address, nothing opened";
+}
+
+// The second toggle plays its click through the "Sound_Manager" player.
+class SecondSoundToggle : public testing::MenuFixture {
+ protected:
+  SecondSoundToggle() {
+    OpenEmptyScene("Mainmenu");
+    GameObject& manager = engine.CreateObject("Sound_Manager");
+    click = &manager.AddComponent<SoundSource>();
+    manager.AddComponent<Sound_Effect>().Click_Sound = {"sounds/click.wav"};
+    GameObject& toggle = engine.CreateObject("Toggle");
+    this->toggle = &toggle.AddComponent<Sound_Script_tw>();
+    this->toggle->soundonbtn = &toggle.AddChild("On");
+    this->toggle->soundoffbtn = &toggle.AddChild("Off");
+    Frames(1);
+  }
+  size_t Clicks() const { return click->OneShotVoices().size(); }
+
+  Sound_Script_tw* toggle = nullptr;
+  SoundSource* click = nullptr;
+};
+
+TEST_F(SecondSoundToggle, MutesAndUnmutesWithAClickEachWay) {
+  toggle->soundoffbtn->SetActive(false);
+  engine.store().SetInt("Sound", 1);
+  engine.audio().SetMasterVolume(1);
+
+  toggle->OnclickSoundOn();
+  EXPECT_EQ(engine.audio().MasterVolume(), 0);
+  EXPECT_EQ(engine.store().GetInt("Sound"), 1);
+  EXPECT_TRUE(toggle->soundoffbtn->activeSelf());
+  EXPECT_FALSE(toggle->soundonbtn->activeSelf());
+  EXPECT_EQ(Clicks(), 1u);
+
+  toggle->OnclickSoundOff();
+  EXPECT_EQ(engine.audio().MasterVolume(), 1);
+  EXPECT_EQ(engine.store().GetInt("Sound"), 2);
+  EXPECT_FALSE(toggle->soundoffbtn->activeSelf());
+  EXPECT_TRUE(toggle->soundonbtn->activeSelf());
+  EXPECT_EQ(Clicks(), 2u);
+}
+
+TEST_F(SecondSoundToggle, ItsOnValueShowsAsOnInTheSettingsPopup) {
+  toggle->OnclickSoundOn();
+  toggle->OnclickSoundOff();
+  GameObject& popup = HiddenObject("Settings");
+  SettingsObj& settings = popup.AddComponent<SettingsObj>();
+  settings.SoundImg = &popup.AddComponent<UIImage>();
+  settings.VibImg = &popup.AddChild("Vib").AddComponent<UIImage>();
+  settings.SoundImg->image = kSceneIcon;
+  settings.OffSp = kOff;
+  engine.store().SetInt("Vib", 1);
+  popup.SetActive(true);
+  Frames(1);
+  EXPECT_EQ(settings.SoundImg->image, kSceneIcon);
+  EXPECT_EQ(engine.audio().MasterVolume(), 1);
+  settings.SoundClick();
+  EXPECT_EQ(engine.store().GetInt("Sound"), 0) << "2 reads as on, so the popup's toggle turns sound off";
+}
+
+}  // namespace
+}  // namespace cakery
