@@ -28,7 +28,7 @@ void MonetizationDebugger::Start() {
 
 void MonetizationDebugger::Update() {
   ImmediateUi* ui = ImmediateUi::Current();
-  if (ui && ui->Button(buttonRect, kLabel)) Press();
+  if (ui && ui->Button(buttonRect, kLabel, transparent)) Press();
 }
 
 void MonetizationDebugger::Press() {

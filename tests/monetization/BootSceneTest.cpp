@@ -17,7 +17,7 @@ TEST_F(BootScene, BuildsTheWholeServiceOnKeptObjects) {
   EXPECT_EQ(ads->gameObject().parent(), &engine.persistentRoot());
   EXPECT_TRUE(ads->MediationNetwork && ads->DirectNetwork && ads->ConsentSettings && ads->InternetPanel &&
               ads->RemoteConfig);
-  EXPECT_TRUE(ads->MediationNetwork->ShowAppOpenOnLoad);
+  EXPECT_FALSE(ads->MediationNetwork->ShowAppOpenOnLoad) << "no app-open ad arms itself over the first launch";
   EXPECT_EQ(ads->MediationInterstitial, config.mediation.Format(AdUnitFormat::Interstitial).adUnitId)
       << "identifiers the scene leaves empty come from the configuration";
   EXPECT_EQ(ads->AppID, config.direct.appKey);

@@ -22,7 +22,16 @@ ImmediateUi::~ImmediateUi() {
 ImmediateUi* ImmediateUi::Current() { return current; }
 
 bool ImmediateUi::Button(Rect screenRect, std::string_view label) {
-  building_.push_back({std::string(label), screenRect});
+  return Declare({std::string(label), screenRect, std::nullopt});
+}
+
+bool ImmediateUi::Button(Rect screenRect, std::string_view label, Color face) {
+  return Declare({std::string(label), screenRect, face});
+}
+
+bool ImmediateUi::Declare(Shown button) {
+  std::string label = button.label;
+  building_.push_back(std::move(button));
   auto it = std::find(clicked_.begin(), clicked_.end(), label);
   if (it == clicked_.end()) return false;
   clicked_.erase(it);
@@ -60,9 +69,10 @@ bool ImmediateUi::HandlePointer(Input::Phase phase, int pointerId, Vec2 screen) 
 
 void ImmediateUi::AppendTo(DrawList& list) const {
   for (const Shown& b : building_) {
+    if (b.face && b.face->a <= 0) continue;  // an invisible button: a hidden corner that still counts presses
     bool isHeld = std::any_of(held_.begin(), held_.end(), [&](auto& h) { return h.second == b.label; });
     list.items.push_back(
-        DrawShapes::RoundedRect(b.rect, std::min(b.rect.w, b.rect.h) * 0.2f, isHeld ? kHeldFace : kFace));
+        DrawShapes::RoundedRect(b.rect, std::min(b.rect.w, b.rect.h) * 0.2f, isHeld ? kHeldFace : b.face.value_or(kFace)));
     TextRun run{b.label, static_cast<int>(b.rect.h * 0.45f), "center", true, b.rect};
     list.items.push_back(DrawShapes::Text(run, kLabel));
   }

@@ -25,6 +25,8 @@ class ImmediateUi {
 
   // Shows a button this frame; true once a press that began on it was released over it.
   bool Button(Rect screenRect, std::string_view label);
+  // The same, drawn in the given face colour; a fully transparent one draws nothing but still takes presses.
+  bool Button(Rect screenRect, std::string_view label, Color face);
 
   // A pointer event from the window, before the scene sees it; true when a button takes it from the scene.
   bool HandlePointer(Input::Phase phase, int pointerId, Vec2 screen);
@@ -38,7 +40,9 @@ class ImmediateUi {
   struct Shown {
     std::string label;
     Rect rect;
+    std::optional<Color> face;
   };
+  bool Declare(Shown button);
   const Shown* HitShown(Vec2 screen) const;
 
   std::vector<Shown> building_;

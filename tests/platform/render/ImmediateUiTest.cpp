@@ -38,6 +38,18 @@ TEST_F(ImmediateUiTest, PressesElsewhereOrReleasedAwayDoNotClick) {
   EXPECT_FALSE(Frame());
 }
 
+TEST_F(ImmediateUiTest, ATransparentButtonDrawsNothingButStillClicks) {
+  const Color invisible{1, 1, 1, 0};
+  ui.Button(kRect, "Corner", invisible);
+  ui.EndFrame();
+  ui.HandlePointer(Input::Phase::Press, 0, {150, 120});
+  ui.HandlePointer(Input::Phase::Release, 0, {150, 120});
+  EXPECT_TRUE(ui.Button(kRect, "Corner", invisible));
+  DrawList list;
+  ui.AppendTo(list);
+  EXPECT_TRUE(list.items.empty());
+}
+
 TEST_F(ImmediateUiTest, OnlyButtonsShownLastFrameTakePresses) {
   EXPECT_FALSE(ui.HandlePointer(Input::Phase::Press, 0, {150, 120})) << "nothing shown yet";
   ui.HandlePointer(Input::Phase::Release, 0, {150, 120});
