@@ -1,7 +1,7 @@
 # The two commands a new machine needs: `make play` and `make test`.
 PRESET ?= dev
-# The engine's show-case kitchen until the game's own first scene (the splash) exists.
-PLAY_ARGS ?= --scene Demo
+# Extra options for the game, e.g. PLAY_ARGS="--scene Selection" (see `cakery --help`).
+PLAY_ARGS ?=
 
 .PHONY: play test build deps bench asan tsan clean
 

@@ -1,221 +1,23 @@
 #include "app/Runner.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
-#include "app/AutoplayBot.h"
-#include "app/DemoDirector.h"
-#include "app/InputPlayer.h"
-#include "app/InputScript.h"
-#include "app/ServiceTestDirector.h"
-#include "game/GameServices.h"
-#include "game/ScriptRegistry.h"
-#include "platform/audio/AudioSystem.h"
+#include "app/Session.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/ImmediateUi.h"
 #include "platform/render/SceneDrawer.h"
-#include "platform/scene/ClassRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneError.h"
-#include "platform/scene/SceneLibrary.h"
 #include "platform/sdl/ImageCache.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SdlRumble.h"
-#include "platform/services/BackgroundWork.h"
-#include "platform/services/DeviceInfo.h"
-#include "platform/services/ServiceLogger.h"
 #include "platform/services/Services.h"
-#include "platform/services/Toast.h"
-#include "platform/store/SettingsStore.h"
 
 namespace cakery {
 
 namespace {
-constexpr const char* kFirstScene = "Splash";
-constexpr const char* kFallbackScene = "Mainmenu";
-constexpr const char* kBootScene = "Boot";
-// A headless run with nothing to wait for still ends: after its input script, or after this long.
-constexpr double kIdleRunSeconds = 60.0;
-
-nlohmann::json ReadConfig(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Log::Warning("no game configuration at " + file + "; using built-in defaults");
-    return nlohmann::json::object();
-  }
-  try {
-    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
-    if (!config.is_object()) throw SceneError(file, {"the configuration must be a JSON object"});
-    return config;
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(file, {std::string("the configuration is not valid JSON: ") + e.what()});
-  }
-}
-
-// Everything a run sets up before its first frame, in the window or headless, and the conditions that end it.
-class Session {
- public:
-  explicit Session(const RunOptions& options) : options_(options), library_(std::filesystem::path(options.assetsDir)) {}
-  ~Session() {
-    Services::Reset();
-    Log::AttachTrace(nullptr);
-  }
-
-  // Opens the trace, the device, the store, the boot objects and the first scene; an exit code if it cannot.
-  // A window keeps the screen size it gave the device.
-  std::optional<int> Open(bool window);
-  // After a frame: quits when a stop condition says so. Headless, a run with nothing to wait for ends too.
-  void CheckStop(bool headless);
-  // Runs frames until the engine quits; a broken scene met mid-run ends it as bad data (the code returned).
-  std::optional<int> Loop(const std::function<void()>& frame);
-  // Records the exit and returns the exit code.
-  int Finish();
-
-  Engine engine;
-  Toast toast{engine};
-  ImmediateUi ui;
-  // Called with every scene loaded, before it opens (the window starts rasterising its pictures).
-  std::function<void(Scene&)> sceneLoaded;
-
- private:
-  std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);
-  void OpenDevice(bool window);
-
-  const RunOptions& options_;
-  SceneLibrary library_;
-  std::optional<InputPlayer> player_;
-  std::optional<AutoplayBot> bot_;
-  bool waitsForSomething_ = false;
-  int levelsStarted_ = 0;
-  // Last, so it stops its threads first, while the engine still stands.
-  std::optional<GameServices> gameServices_;
-};
-
-std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persistent) {
-  std::unique_ptr<Scene> scene = library_.Load(name, persistent);
-  if (scene && sceneLoaded) sceneLoaded(*scene);
-  return scene;
-}
-
-// Sound, vibration, the browser and the network: the machine's own in the window, stand-ins headless.
-void Session::OpenDevice(bool window) {
-  auto roots = AudioSystem::DefaultSearchRoots(options_.assetsDir);
-  engine.SetAudio(window ? SdlAudio::Open(roots) : AudioSystem::Silent(roots));
-  auto services = std::make_unique<Services>(!window);
-  if (window) services->haptics.SetRumble(std::make_unique<SdlRumble>());
-  services->network.ForceOffline(window && options_.offline);
-  Services::Install(std::move(services));
-  if (window) {
-    engine.AddHook(Engine::Phase::EndOfFrame, [] { Services::Current().urlOpener.Reap(); });
-  } else {
-    // Work handed to other threads never races the simulated clock: it is done before the next frame.
-    engine.AddHook(Engine::Phase::EndOfFrame, [] { BackgroundWork::WaitForAll(); });
-  }
-}
-
-std::optional<int> Session::Open(bool window) {
-  if (!options_.traceFile.empty() && !engine.trace.Open(options_.traceFile)) {
-    std::cerr << "cakery: cannot write the trace to " << options_.traceFile << "\n";
-    return kExitBadUsage;
-  }
-  Log::AttachTrace(&engine.trace);
-
-  engine.random.Seed(options_.seed);
-  if (!window) {
-    engine.device.screenWidth = options_.screenWidth;
-    engine.device.screenHeight = options_.screenHeight;
-  }
-  engine.device.dpi = options_.dpi;
-  engine.device.memoryMb = DeviceInfo::MemoryMb(options_.memoryMb, !window);
-  engine.device.online = !options_.offline;
-  nlohmann::json config = ReadConfig(options_.configFile);
-  engine.SetStore(SettingsStore::Open(std::filesystem::path(options_.dataDir) / "settings.db"));
-  ServiceLogger::Configure(options_.dataDir);
-  OpenDevice(window);
-  gameServices_.emplace(engine, GameServicesSetup{config, options_.configFile, options_.dataDir, options_.assetsDir,
-                                                  options_.remoteConfigUrl, !window, options_.seed});
-
-  engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
-    if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
-    if (name != kFallbackScene && library_.Exists(kFallbackScene)) {
-      Log::Error("no scene named \"" + name + "\"; opening " + kFallbackScene + " instead");
-      return Load(kFallbackScene, &engine.persistentRoot());
-    }
-    Log::Error("no scene named \"" + name + "\"; staying in " + engine.sceneName());
-    return nullptr;
-  });
-
-  if (library_.Exists(kBootScene)) engine.OpenPersistent(Load(kBootScene, nullptr));
-  std::string first = options_.startScene.empty() ? kFirstScene : options_.startScene;
-  if (!library_.Exists(first))
-    throw SceneError(library_.FileFor(first).string(), {"no scene named \"" + first + "\" to start at"});
-  engine.OpenScene(Load(first, &engine.persistentRoot()));
-
-  if (!options_.inputScript.empty()) player_.emplace(engine, InputScript::ParseFile(options_.inputScript));
-  if (options_.autoplayLevels) bot_.emplace(engine);
-
-  waitsForSomething_ = !options_.untilScene.empty() || options_.autoplayLevels.has_value();
-  engine.onSceneStarted.push_back([this](const std::string& name) {
-    if (player_) player_->SceneStarted(name);
-    if (bot_) bot_->SceneStarted();
-    if (name == options_.untilScene) engine.Quit(kExitDone);
-  });
-  engine.onSignal.push_back([this](const std::string& signal) {
-    if (signal == "LevelStarted" && options_.autoplayLevels && ++levelsStarted_ >= *options_.autoplayLevels)
-      engine.Quit(kExitDone);
-  });
-  engine.AddHook(Engine::Phase::Input, [this] {
-    if (player_) player_->Tick();
-    if (bot_) bot_->Tick();
-  });
-  engine.AddHook(Engine::Phase::EndOfFrame, [this] { ui.EndFrame(); });
-  return std::nullopt;
-}
-
-void Session::CheckStop(bool headless) {
-  if (engine.QuitRequested()) return;
-  if (headless && !waitsForSomething_ && !options_.maxTime && player_ && player_->Finished()) {
-    engine.Quit(kExitDone);
-    return;
-  }
-  // In the window the player ends the run, unless --max-time says when.
-  if (!headless && !options_.maxTime) return;
-  double limit = options_.maxTime.value_or(kIdleRunSeconds);
-  if (engine.time.time + 1e-9 >= limit && (options_.maxTime || !waitsForSomething_)) {
-    if (waitsForSomething_) Log::Warning("the run reached --max-time before its stop condition");
-    engine.Quit(waitsForSomething_ ? kExitStopConditionUnmet : kExitDone);
-  }
-}
-
-std::optional<int> Session::Loop(const std::function<void()>& frame) {
-  try {
-    while (!engine.QuitRequested()) frame();
-  } catch (const SceneError& e) {
-    // A scene opened mid-run was broken: say where, and end the run as bad data.
-    std::cerr << "cakery: " << e.what() << "\n";
-    engine.trace.Emit("exit", {{"code", kExitBadData}});
-    return kExitBadData;
-  } catch (const AutoplayError& e) {
-    std::cerr << "cakery: " << e.what() << "\n";
-    engine.trace.Emit("exit", {{"code", kExitBadData}});
-    return kExitBadData;
-  }
-  return std::nullopt;
-}
-
-int Session::Finish() {
-  engine.trace.Emit("exit", {{"code", engine.ExitCode()}});
-  return engine.ExitCode();
-}
 
 // Draws the frame with the software renderer, off-screen, and writes it as a PNG.
 void WriteScreenshot(const DrawList& frame, const std::string& assetsDir, const std::string& file) {
@@ -282,10 +84,7 @@ int RunInWindow(const RunOptions& options) {
 }  // namespace
 
 int Runner::Run() {
-  RegisterEngineClasses(ClassRegistry::Global());
-  RegisterGameScripts(ClassRegistry::Global());
-  RegisterDemoClasses(ClassRegistry::Global());
-  RegisterServiceTestClasses(ClassRegistry::Global());
+  Session::RegisterClasses();
   if (!options_.headless) return RunInWindow(options_);
   return RunHeadless();
 }

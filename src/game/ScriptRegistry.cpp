@@ -1,6 +1,9 @@
 #include "game/ScriptRegistry.h"
 
 #include "ads/AdsScripts.h"
+#include "baking/BakingScripts.h"
+#include "decoration/DecorationScripts.h"
+#include "flavour/FlavourScripts.h"
 #include "flow/FlowScripts.h"
 #include "flow/MenuScripts.h"
 #include "monetization/MonetizationScripts.h"
@@ -13,6 +16,19 @@ void RegisterGameScripts(ClassRegistry& registry) {
   RegisterAdsScripts(registry);
   RegisterFlowScripts(registry);
   RegisterMenuScripts(registry);
+  RegisterBakingScripts(registry);
+  RegisterFlavourScripts(registry);
+  RegisterDecorationScripts(registry);
+}
+
+void ResetGameStatics() {
+  ResetMonetizationStatics();
+  ResetAdsStatics();
+  ResetFlowStatics();
+  ResetMenuStatics();
+  ResetBakingStatics();
+  ResetFlavourStatics();
+  ResetDecorationStatics();
 }
 
 }  // namespace cakery

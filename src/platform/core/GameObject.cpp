@@ -47,9 +47,14 @@ void GameObject::PropagateActivity(bool nowActive) {
   for (size_t i = 0; i < components_.size(); ++i) {
     if (activeInHierarchy() == nowActive) NotifyComponentActivity(*components_[i], nowActive);
   }
-  for (size_t i = 0; i < children_.size(); ++i) {
-    GameObject& child = *children_[i];
-    if (child.activeSelf_ && activeInHierarchy() == nowActive) child.PropagateActivity(nowActive);
+  // A child's script may move an object elsewhere (kept across scenes) while woken: walk a copy of the list,
+  // so no sibling is skipped, and pass over children that left.
+  std::vector<GameObject*> children;
+  children.reserve(children_.size());
+  for (auto& c : children_) children.push_back(c.get());
+  for (GameObject* child : children) {
+    if (child->parent_ == this && child->activeSelf_ && activeInHierarchy() == nowActive)
+      child->PropagateActivity(nowActive);
   }
 }
 

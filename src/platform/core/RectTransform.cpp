@@ -34,7 +34,11 @@ Rect RectTransform::LayOut(const Device& device, Vec2& scale) const {
   Vec2 hi{parentRect.x + anchorMax.x * parentRect.w, parentRect.y + anchorMax.y * parentRect.h};
   Vec2 size{hi.x - lo.x + sizeDelta.x * scale.x, hi.y - lo.y + sizeDelta.y * scale.y};
   Vec2 reference{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
-  Vec2 pivotAt{reference.x + anchoredPosition.x * scale.x, reference.y + anchoredPosition.y * scale.y};
+  // The object's local position moves the element too, in its parent's canvas units (scripts that lay out
+  // cards or slide panels move the transform).
+  Vec3 moved = self.transform.localPosition;
+  Vec2 pivotAt{reference.x + (anchoredPosition.x + moved.x) * scale.x,
+               reference.y + (anchoredPosition.y + moved.y) * scale.y};
   Vec3 own = self.transform.localScale;
   size = {size.x * own.x, size.y * own.y};
   scale = {scale.x * own.x, scale.y * own.y};

@@ -61,7 +61,7 @@ void Input::Press(int id, Vec2 screen) {
   lastScreen_ = screen;
   downThisFrame_ = true;
   GameObject* target = HitTest(screen);
-  Held held{Ref<GameObject>(target), {}, screen};
+  Held held{Ref<GameObject>(target), {}, screen, screen};
   TracePointer("press", target, screen);
   if (target) {
     if (auto button = target->GetComponent<UIButton>()) {
@@ -102,6 +102,19 @@ void Input::Release(int id, Vec2 screen) {
   PointerEvent ev = MakeEvent(*this, id, screen);
   for (auto& s : ScriptsOn(*target))
     if (s && s->IsActiveAndEnabled()) s->OnPointerUp(ev);
+}
+
+void Input::CancelClick(int id) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  if (UIButton* button = it->second.button.Get()) button->SetPressed(false);
+  it->second.button = {};
+  it->second.target = {};
+}
+
+Vec2 Input::PressScreen(int id) const {
+  auto it = pointers_.find(id);
+  return it == pointers_.end() ? lastScreen_ : it->second.pressedAt;
 }
 
 void Input::TracePointer(const char* ev, const GameObject* target, Vec2 screen) const {

@@ -52,6 +52,10 @@ class Input {
   Vec2 TargetPoint(const GameObject& object) const;
   // Whether a press at the object's own centre would reach it now.
   bool CanTakeInput(const GameObject& object) const;
+  // The held press stops counting as a button press: its release clicks nothing (a list is being dragged).
+  void CancelClick(int pointerId = 0);
+  // Where the pointer's current press went down, on the screen.
+  Vec2 PressScreen(int pointerId = 0) const;
   // The object that took the pointer's press, if it is still held.
   GameObject* PressedObject(int pointerId = 0) const;
 
@@ -65,6 +69,7 @@ class Input {
     Ref<GameObject> target;
     Ref<UIButton> button;
     Vec2 screen;
+    Vec2 pressedAt;
   };
   void Press(int pointerId, Vec2 screen);
   void Move(int pointerId, Vec2 screen);

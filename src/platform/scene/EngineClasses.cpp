@@ -7,6 +7,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/Collider2D.h"
 #include "platform/core/RectTransform.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/UIButton.h"
 #include "platform/core/UIText.h"
@@ -74,6 +75,7 @@ void RegisterEngineClasses(ClassRegistry& registry) {
       .Field("interactable", &UIButton::interactable)
       .Field("pressedImage", &UIButton::pressedImage)
       .Field("onClick", &UIButton::onClick);
+  registry.Register<ScrollView>("ScrollView").Field("content", &ScrollView::content);
   registry.Register<OnDown>("OnDown");
 }
 

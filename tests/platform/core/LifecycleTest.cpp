@@ -37,6 +37,15 @@ class PhaseProbe : public Script {
   }
 };
 
+// Moves its object to the objects kept across scenes as soon as it wakes, as a one-per-run holder does.
+class KeepOnWake : public Recorder {
+ public:
+  void Awake() override {
+    Recorder::Awake();
+    engine()->KeepAcrossScenes(gameObject());
+  }
+};
+
 class LifecycleTest : public testing::EngineFixture {
  protected:
   void SetUp() override { calls.clear(); }
@@ -55,6 +64,18 @@ TEST_F(LifecycleTest, SceneObjectsWakeThenStartBeforeTheirFirstUpdate) {
   Frames(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"Bowl.Awake", "Bowl.OnEnable", "Bowl.Start", "Bowl.Update",
                                              "Bowl.Update"}));
+}
+
+TEST_F(LifecycleTest, AnObjectKeptAcrossScenesAsItWakesSkipsNoSibling) {
+  auto scene = std::make_unique<Scene>("Kitchen");
+  scene->CreateObject("Holder").AddComponent<KeepOnWake>();
+  scene->CreateObject("Music").AddComponent<Recorder>();
+  scene->CreateObject("Menu").AddComponent<Recorder>();
+  engine.OpenScene(std::move(scene));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Holder.Awake", "Holder.OnEnable", "Music.Awake", "Music.OnEnable",
+                                             "Menu.Awake", "Menu.OnEnable"}));
+  EXPECT_EQ(engine.scene().Find("Holder"), nullptr);
+  EXPECT_NE(engine.Find("Holder"), nullptr) << "kept across scenes";
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectWakesAndStartsWhenFirstShown) {

@@ -1,0 +1,9 @@
+#include "decoration/DecorationScripts.h"
+
+namespace cakery {
+
+void RegisterDecorationScripts(ClassRegistry&) {}
+
+void ResetDecorationStatics() {}
+
+}  // namespace cakery

@@ -1,0 +1,9 @@
+#include "flavour/FlavourScripts.h"
+
+namespace cakery {
+
+void RegisterFlavourScripts(ClassRegistry&) {}
+
+void ResetFlavourStatics() {}
+
+}  // namespace cakery

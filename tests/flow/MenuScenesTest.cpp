@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/BgSoundHandler.h"
+#include "flow/LevelMenager.h"
+#include "flow/SplashObj.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/UIImage.h"
+#include "platform/core/UIText.h"
+#include "support/GameRun.h"
+
+namespace cakery {
+namespace {
+
+using testing::GameRun;
+
+const char* const kCakes[] = {"StrawberryCake", "BlueDollCake",   "Caramelcake",
+                              "PinkDollCake",   "YellowDollCake", "YellowDollCake2"};
+
+std::string Card(int i) { return std::string("Canvas/List/Content/") + kCakes[i]; }
+
+// The shipped main menu on a first launch.
+TEST(MenuScenes, TheMenuShowsLevelOnePlaysMusicAndItsSettingsWork) {
+  GameRun game("Mainmenu");
+  game.Frames(3);
+  EXPECT_EQ(game.Find("Canvas/LevelPlaque/Badge/LevelText").GetComponent<UIText>()->text, "1");
+  ASSERT_TRUE(BgSoundHandler::_instance);
+  EXPECT_TRUE(BgSoundHandler::_instance->gameObject().GetComponent<SoundSource>()->IsPlaying()) << "menu music";
+
+  game.Tap("Canvas/SettingsBtn");
+  EXPECT_TRUE(game.Find("Canvas/SettingsPanel").activeSelf());
+  game.Tap("Canvas/SettingsPanel/Pop/VibrationRow/Vibration");
+  EXPECT_EQ(game.store().GetInt("Vib"), 0);
+  EXPECT_EQ(game.Find("Canvas/SettingsPanel/Pop/VibrationRow/Vibration").GetComponent<UIImage>()->image,
+            "art/flow/toggle_off.svg");
+  game.Tap("Canvas/SettingsPanel/Pop/SoundRow/Sound");
+  EXPECT_EQ(game.store().GetInt("Sound"), 0);
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 0);
+  game.Tap("Canvas/SettingsPanel/Pop/SoundRow/Sound");
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 1);
+  game.Tap("Canvas/SettingsPanel/Pop/CloseBtn");
+  EXPECT_FALSE(game.Find("Canvas/SettingsPanel").activeSelf());
+
+  // The corner toggle mutes with its own pair of buttons.
+  game.Tap("Canvas/SoundToggle/SoundOn");
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 0);
+  EXPECT_TRUE(game.Find("Canvas/SoundToggle/SoundOff").activeSelf());
+  EXPECT_FALSE(game.Find("Canvas/SoundToggle/SoundOn").activeSelf());
+
+  game.Tap("Canvas/PlayBtn");
+  EXPECT_EQ(game.engine().sceneName(), "LoadingScene");
+  EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
+  EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryCream");
+}
+
+TEST(MenuScenes, ComingBackToTheMenuLeavesOneMusicPlayer) {
+  GameRun game("Mainmenu");
+  game.Frames(3);
+  game.Tap("Canvas/SelectionBtn");
+  ASSERT_EQ(game.engine().sceneName(), "Selection");
+  game.Tap("Canvas/HomeBtn");
+  ASSERT_TRUE(game.RunUntilScene("Mainmenu"));
+  game.Frames(3);
+  int players = 0;
+  for (auto& kept : game.engine().persistentRoot().children()) players += kept->GetComponent<BgSoundHandler>() ? 1 : 0;
+  EXPECT_EQ(players, 1);
+}
+
+struct Progress {
+  const char* why;  // the case name
+  int levels, visibleLevels;
+  float listPosition;
+  int revealed;  // cakes 0 .. revealed-1 show their picture
+  int unlocked;  // cakes 0 .. unlocked-1 show their play button
+};
+
+class SelectionScene : public ::testing::TestWithParam<Progress> {};
+
+TEST_P(SelectionScene, RevealsTheCakesReachedAndSlidesToTheLastPlace) {
+  const Progress& p = GetParam();
+  GameRun game("Mainmenu");
+  game.store().SetInt("Levels", p.levels);
+  game.store().SetInt("VisibleLevels", p.visibleLevels);
+  for (int i = 1; i < p.unlocked; ++i) game.store().SetInt(kCakes[i], 1);
+  SplashObj::Cont_Pos = p.listPosition;
+  game.Frames(2);
+  game.Tap("Canvas/SelectionBtn");
+  ASSERT_EQ(game.engine().sceneName(), "Selection");
+  game.Frames(40);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(kCakes[i]);
+    EXPECT_EQ(game.Find(Card(i) + "/Looks/Revealed").activeSelf(), i < p.revealed);
+    EXPECT_EQ(game.Find(Card(i) + "/Looks/Dark").activeSelf(), i >= p.revealed);
+    EXPECT_EQ(game.Find(Card(i) + "/PlayBtn").activeSelf(), i < p.unlocked);
+    EXPECT_EQ(game.Find(Card(i) + "/Lock").activeSelf(), i >= p.unlocked);
+    EXPECT_EQ(game.Find(Card(i) + "/Label/Text").GetComponent<UIText>()->text, "Level " + std::to_string(i + 1));
+  }
+  EXPECT_NEAR(game.Find("Canvas/List/Content").GetComponent<RectTransform>()->anchoredPosition.y, p.listPosition,
+              0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, SelectionScene,
+    ::testing::Values(Progress{"FirstLaunch", 0, 1, 0, 1, 1}, Progress{"AfterTheStrawberryCake", 1, 2, 423.83f, 2, 2},
+                      Progress{"SixthLevelReached", 5, 6, 1831.6f, 6, 6}),
+    [](const auto& info) { return std::string(info.param.why); });
+
+TEST(MenuScenes, TheListScrollsByDragAndAPlayButtonStartsItsCake) {
+  GameRun game("Selection");
+  game.Frames(40);
+  auto* list = game.Find("Canvas/List/Content").GetComponent<RectTransform>().Get();
+  game.Drag(Card(1), 0, -400);
+  EXPECT_GT(list->anchoredPosition.y, 300) << "a finger moving up lifts the list";
+  EXPECT_EQ(game.engine().sceneName(), "Selection") << "a drag over a card starts nothing";
+  game.Drag(Card(1), 0, 1200);
+  EXPECT_EQ(list->anchoredPosition.y, 0) << "the list stops at its top";
+
+  game.Tap(Card(0) + "/PlayBtn");
+  EXPECT_EQ(game.engine().sceneName(), "LoadingScene");
+  EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
+  EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryCream");
+  auto starts = game.Events("analytics");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_NE(starts.back().find(R"({"Progression":{"Level_1":"Start"}})"), std::string::npos) << starts.back();
+}
+
+}  // namespace
+}  // namespace cakery

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "platform/store/SettingsStore.h"
+
+namespace cakery::testing {
+
+// The real game in the test process: the shipped scenes, Boot.json and config/game.json, a fresh data folder
+// (or a given one, to play a second launch), headless with a fixed frame time and the trace kept in a file.
+// Tests press objects through the input layer, step frames and look at the store, the objects and the trace.
+class GameRun {
+ public:
+  static constexpr double kDt = 1.0 / 60.0;
+
+  // Starts at startScene ("" for the splash); dataDir "" for a fresh folder. The first frame is not stepped.
+  explicit GameRun(const std::string& startScene = "", const std::string& dataDir = "");
+  ~GameRun();
+
+  Engine& engine() { return session_->engine; }
+  SettingsStore& store() { return engine().store(); }
+  const std::string& dataDir() const { return options_.dataDir; }
+  // The object at a path of the running scene or of the objects kept across scenes; fails the test if missing.
+  GameObject& Find(const std::string& path);
+
+  void Frames(int n);
+  // Steps until the scene opens; false if it did not within the game-time limit.
+  bool RunUntilScene(const std::string& name, double maxSeconds = 30);
+  // Presses and releases at the object's centre, a few frames apart, through the input layer.
+  void Tap(const std::string& path);
+  // Presses at the object's centre, moves by (dx, dy) screen pixels over the given frames, and releases.
+  void Drag(const std::string& path, float dx, float dy, int frames = 20);
+
+  // The trace so far, one JSON text a line; and the lines of one event kind ("scene", "store", "analytics"...).
+  std::vector<std::string> TraceLines() const;
+  std::vector<std::string> Events(const std::string& kind) const;
+  // The names of the scenes opened so far, in order.
+  std::vector<std::string> Scenes() const;
+
+ private:
+  RunOptions options_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace cakery::testing
