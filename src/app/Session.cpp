@@ -112,9 +112,12 @@ std::optional<int> Session::Open(bool window) {
   engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
     if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
     if (name != kFallbackScene && library_.Exists(kFallbackScene)) {
+      // A missing scene is a fault in the game's data: said on standard error even with the log switched off.
+      std::cerr << "cakery: no scene named \"" << name << "\"; opening " << kFallbackScene << " instead\n";
       Log::Error("no scene named \"" + name + "\"; opening " + kFallbackScene + " instead");
       return Load(kFallbackScene, &engine.persistentRoot());
     }
+    std::cerr << "cakery: no scene named \"" << name << "\"; staying in " << engine.sceneName() << "\n";
     Log::Error("no scene named \"" + name + "\"; staying in " + engine.sceneName());
     return nullptr;
   });
