@@ -16,14 +16,19 @@ namespace {
 const std::string kRepo = std::string(CAKERY_TEST_DATA) + "/../..";
 }
 
-GameRun::GameRun(const std::string& startScene, const std::string& dataDir) {
+GameRun::GameRun(const Setup& setup) {
   Session::RegisterClasses();
   ResetGameStatics();
   options_.headless = true;
-  options_.dataDir = dataDir.empty() ? FreshTempDir("game") : dataDir;
+  options_.dataDir = setup.dataDir.empty() ? FreshTempDir("game") : setup.dataDir;
+  if (!setup.keys.empty()) {
+    auto earlier = SettingsStore::Open(options_.dataDir + "/settings.db");
+    for (const auto& [key, value] : setup.keys) earlier->SetInt(key, value);
+  }
+  if (setup.autoplay) options_.autoplayLevels = 1;
   options_.assetsDir = kRepo + "/assets";
   options_.configFile = kRepo + "/config/game.json";
-  options_.startScene = startScene;
+  options_.startScene = setup.startScene;
   options_.traceFile = options_.dataDir + "/trace.jsonl";
   session_ = std::make_unique<Session>(options_);
   auto failed = session_->Open(false);
@@ -50,7 +55,10 @@ bool GameRun::RunUntilScene(const std::string& name, double maxSeconds) {
   double until = engine().time.time + maxSeconds;
   while (engine().time.time < until) {
     Frames(1);
-    if (engine().sceneName() == name) return true;
+    if (engine().sceneName() == name) {
+      Frames(1);  // the scene's first frame: it has started and the trace has announced it
+      return true;
+    }
   }
   return false;
 }

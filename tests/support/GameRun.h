@@ -17,8 +17,21 @@ class GameRun {
  public:
   static constexpr double kDt = 1.0 / 60.0;
 
-  // Starts at startScene ("" for the splash); dataDir "" for a fresh folder. The first frame is not stepped.
-  explicit GameRun(const std::string& startScene = "", const std::string& dataDir = "");
+  struct Setup {
+    std::string startScene;  // "" for the splash
+    std::string dataDir;     // "" for a fresh folder
+    bool autoplay = false;   // the bot plays each scene's autoplay steps
+    // Stored before the first scene loads, as an earlier launch would have left them.
+    std::vector<std::pair<std::string, int>> keys;
+  };
+  // Starts the game; the first frame is not stepped.
+  explicit GameRun(const Setup& setup);
+  explicit GameRun(const std::string& startScene = "") : GameRun(StartingAt(startScene)) {}
+  static Setup StartingAt(const std::string& scene) {
+    Setup setup;
+    setup.startScene = scene;
+    return setup;
+  }
   ~GameRun();
 
   Engine& engine() { return session_->engine; }
@@ -28,7 +41,7 @@ class GameRun {
   GameObject& Find(const std::string& path);
 
   void Frames(int n);
-  // Steps until the scene opens; false if it did not within the game-time limit.
+  // Steps until the scene has opened and run its first frame; false if not within the game-time limit.
   bool RunUntilScene(const std::string& name, double maxSeconds = 30);
   // Presses and releases at the object's centre, a few frames apart, through the input layer.
   void Tap(const std::string& path);
