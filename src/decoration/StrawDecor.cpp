@@ -1,13 +1,209 @@
 #include "decoration/StrawDecor.h"
 
+#include <string>
+
+#include "flow/AdTimer.h"
+#include "flow/LevelMenager.h"
+#include "flow/SceneHandoff.h"
+#include "flow/SplashObj.h"
+#include "monetization/AdsManager.h"
+#include "platform/core/Log.h"
+#include "platform/tween/TweenEngine.h"
+
 namespace cakery {
 
-bool StrawDecor::IsComplete = false;
 Ref<StrawDecor> StrawDecor::instance;
+bool StrawDecor::IsComplete = false;
 
+namespace {
+
+constexpr float kBarSlideSeconds = 0.3f;
+constexpr float kPlateSlideSeconds = 0.4f;
+constexpr float kSprinklesSettleDelay = 1.2f;
+constexpr float kSprinklesFadeSeconds = 0.3f;
+constexpr float kToppingsBarDelay = 1.5f;
+constexpr float kToppingDropSeconds = 0.25f;
+constexpr float kDollopScale = 1.25f;
+constexpr float kDollopSeconds = 0.25f;
+constexpr double kBetweenDollops = 0.2;
+
+// A button index outside its list is a scene fault: it is logged and the press does nothing, rather than crash.
+template <class T>
+T* At(const std::vector<Ref<T>>& list, int i, const char* listName) {
+  if (i >= 0 && static_cast<size_t>(i) < list.size())
+    if (T* item = list[static_cast<size_t>(i)].Get()) return item;
+  Log::Warning(std::string("StrawDecor: no ") + listName + " entry " + std::to_string(i));
+  return nullptr;
+}
+
+AdsManager* Ads(const char* what) {
+  AdsManager* ads = AdsManager::Instance.Get();
+  if (!ads) Log::Warning(std::string("no ad service to ") + what + "; the scene goes on");
+  return ads;
+}
+
+}  // namespace
+
+void StrawDecor::Describe(ClassBuilder<StrawDecor>& c) {
+  c.Field("Plate", &StrawDecor::Plate)
+      .Field("SpreadinsCreams", &StrawDecor::SpreadinsCreams)
+      .Field("CreamBar", &StrawDecor::CreamBar)
+      .Field("SprinklesPanel", &StrawDecor::SprinklesPanel)
+      .Field("SprinkleBar", &StrawDecor::SprinkleBar)
+      .Field("SprinklesPar", &StrawDecor::SprinklesPar)
+      .Field("CakeSprinkles", &StrawDecor::CakeSprinkles)
+      .Field("ToppingCanvas", &StrawDecor::ToppingCanvas)
+      .Field("Toppings", &StrawDecor::Toppings)
+      .Field("ToppingsBar", &StrawDecor::ToppingsBar)
+      .Field("BottomPanel", &StrawDecor::BottomPanel)
+      .Field("BottomCreams", &StrawDecor::BottomCreams)
+      .Field("BottomBar", &StrawDecor::BottomBar)
+      .Field("PackingScene", &StrawDecor::PackingScene)
+      .Field("enterSound", &StrawDecor::enterSound)
+      .Field("BtnClickSound", &StrawDecor::BtnClickSound)
+      .Field("IngreSound", &StrawDecor::IngreSound)
+      .Field("FinalSound", &StrawDecor::FinalSound)
+      .Field("CreamSound", &StrawDecor::CreamSound)
+      .Field("ConfettiPar", &StrawDecor::ConfettiPar)
+      .Field("HomeBtn", &StrawDecor::HomeBtn)
+      .Field("AdSplash", &StrawDecor::AdSplash)
+      .Field("RetryBtn", &StrawDecor::RetryBtn)
+      .Field("NextBtn", &StrawDecor::NextBtn)
+      .Handler("CreamClick", &StrawDecor::CreamClick)
+      .Handler("CreamNext", &StrawDecor::CreamNext)
+      .Handler("SprinklesClick", &StrawDecor::SprinklesClick)
+      .Handler("SprinklesNext", &StrawDecor::SprinklesNext)
+      .Handler("ToppingsClick", &StrawDecor::ToppingsClick)
+      .Handler("ToppinsNext", &StrawDecor::ToppinsNext)
+      .Handler("BottomCream_Click", &StrawDecor::BottomCream_Click)
+      .Handler("BottomDecorNext", &StrawDecor::BottomDecorNext)
+      .Handler("CompleteScene", &StrawDecor::CompleteScene)
+      .Handler("AfterAdOnComplete", &StrawDecor::AfterAdOnComplete)
+      .Handler("Next_Click", &StrawDecor::Next_Click)
+      .Handler("Retry_Click", &StrawDecor::Retry_Click);
+}
+
+// Set this early so the ad panel finds the scene even if it starts in the same frame.
 void StrawDecor::Awake() { instance = this; }
 
-// The continuation after the ad break belongs to the scene, which is not built yet: nothing to carry on with.
-void StrawDecor::AfterAdOnComplete() {}
+void StrawDecor::Start() { StartSequence(Entry()); }
+
+void StrawDecor::SlideUp(RectTransform& bar, float y) const { tweens().AnchorYTo(bar, y, kBarSlideSeconds); }
+
+StepSequence StrawDecor::Entry() {
+  instance = this;
+  tweens().MoveLocalX(*Plate, 0, kPlateSlideSeconds);
+  enterSound->Play();
+  co_await Wait(0.4);
+  SlideUp(*CreamBar, kBarShownY);
+}
+
+void StrawDecor::CreamClick(int i) {
+  BtnClickSound->Play();
+  if (GameObject* cream = At(SpreadinsCreams, i, "SpreadinsCreams")) cream->SetActive(true);
+}
+
+void StrawDecor::CreamNext() {
+  SprinklesPanel->SetActive(true);
+  SlideUp(*SprinkleBar, kBarShownY);
+}
+
+void StrawDecor::SprinklesClick(int i) {
+  IngreSound->Play();
+  if (GameObject* rain = At(SprinklesPar, i, "SprinklesPar")) rain->SetActive(true);
+  if (SpriteRenderer* onCake = At(CakeSprinkles, i, "CakeSprinkles"))
+    tweens().Fade(*onCake, 1, kSprinklesFadeSeconds).SetDelay(kSprinklesSettleDelay);
+}
+
+void StrawDecor::SprinklesNext() {
+  ToppingCanvas->SetActive(true);
+  tweens().AnchorYTo(*ToppingsBar, kBarShownY, kBarSlideSeconds).SetDelay(kToppingsBarDelay);
+}
+
+void StrawDecor::ToppingsClick(int i) {
+  BtnClickSound->Play();
+  GameObject* topping = At(Toppings, i, "Toppings");
+  if (!topping) return;
+  tweens().MoveLocalY(*topping, topping->transform.localPosition.y - 1, kToppingDropSeconds).SetEase(Ease::OutBounce);
+  topping->SetActive(true);
+}
+
+void StrawDecor::ToppinsNext() {
+  BottomPanel->SetActive(true);
+  SlideUp(*BottomBar, kBottomBarShownY);
+}
+
+void StrawDecor::BottomCream_Click() { StartSequence(CreamScl()); }
+
+StepSequence StrawDecor::CreamScl() {
+  for (const Ref<GameObject>& dollop : BottomCreams) {
+    tweens().ScaleTo(*dollop, kDollopScale, kDollopSeconds);
+    CreamSound->Play();
+    co_await Wait(kBetweenDollops);
+  }
+  BottomDecorNext();
+}
+
+void StrawDecor::BottomDecorNext() { PackingScene->SetActive(true); }
+
+void StrawDecor::CompleteScene() {
+  ConfettiPar->SetActive(true);
+  HomeBtn->SetActive(false);
+  FinalSound->Play();
+  StartSequence(OnComplete());
+}
+
+StepSequence StrawDecor::OnComplete() {
+  co_await Wait(kBeforeAdBreak);
+  // Without a panel nothing would ever take the flag, and a flag left set would divert the next loading screen's
+  // ad break here: so the break is skipped and the end comes at once.
+  if (!AdSplash) {
+    Log::Warning("StrawDecor: no ad panel; the end buttons come without an ad break");
+    AfterAdOnComplete();
+    co_return;
+  }
+  IsComplete = true;
+  AdTimer::ADShow = true;
+  AdSplash->SetActive(true);
+}
+
+void StrawDecor::AfterAdOnComplete() {
+  if (AdSplash) AdSplash->SetActive(false);
+  StartSequence(AfterComplete());
+}
+
+StepSequence StrawDecor::AfterComplete() {
+  if (AdsManager* ads = Ads("show the medium rectangle")) ads->ShowMREC();
+  co_await Wait(kBeforeEndButtons);
+  RetryBtn->gameObject().SetActive(true);
+  NextBtn->gameObject().SetActive(true);
+  SlideUp(*NextBtn, kEndButtonY);
+  SlideUp(*RetryBtn, kEndButtonY);
+  // The platform has no store-review prompt yet: the request is logged where the prompt will be called.
+  Log::Info(kReviewLogLine);
+}
+
+void StrawDecor::Next_Click() {
+  if (AdsManager* ads = Ads("hide the medium rectangle")) ads->HideMREC();
+  LevelMenager* levels = LevelMenager::Instance.Get();
+  if (!levels) {
+    // Without the catalogue the next level is unknown; the main menu can still start it.
+    Log::Warning("StrawDecor: no level catalogue for next; back to the main menu");
+    SceneHandoff::Open(*this, SplashObj::kMainMenu);
+    return;
+  }
+  levels->LevelIncrease();
+  SplashObj::Cont_Pos = kNextContPos;
+  levels->PlayBtn();
+}
+
+void StrawDecor::Retry_Click() {
+  if (LevelMenager* levels = LevelMenager::Instance.Get())
+    levels->ReplayGameAnalytic();
+  else
+    Log::Warning("StrawDecor: no level catalogue to report the replay");
+  if (AdsManager* ads = Ads("hide the medium rectangle")) ads->HideMREC();
+  SceneHandoff::OpenMarked(*this, kFirstScene);
+}
 
 }  // namespace cakery

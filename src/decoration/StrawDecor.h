@@ -1,22 +1,99 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/audio/SoundSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/scene/ClassRegistry.h"
+#include "platform/sequence/StepSequence.h"
 
 namespace cakery {
 
-// The script of the strawberry cake's decoration scene: so far only what the ad panel's AnimCom calls. Its behaviour,
-// fields and handlers come with the scene itself.
+// The strawberry cake's decoration scene: the plate slides in, the player picks a cream, sprinkles, toppings and
+// the bottom dollops on bars that slide up, packs the cake as a gift, and the scene completes with confetti, an ad
+// break, a medium-rectangle ad and the next and retry buttons.
 class StrawDecor : public Script {
  public:
+  static constexpr float kBarShownY = 190;
+  static constexpr float kBottomBarShownY = 151;
+  static constexpr float kEndButtonY = 200;
+  static constexpr double kBeforeAdBreak = 1.5;
+  static constexpr double kBeforeEndButtons = 2.0;
+  static constexpr float kNextContPos = 423.83f;
+  static constexpr const char* kFirstScene = "1.StrawberryCut";
+  static constexpr const char* kReviewLogLine = "In-store review requested";
+
+  // The running script, while its scene is up; the ad break resumes the scene through it.
+  static Ref<StrawDecor> instance;
   // The ad break is pending: set when the scene shows its ad panel, cleared when AnimCom takes it.
   static bool IsComplete;
-  // The running script, while its scene is up; empty otherwise.
-  static Ref<StrawDecor> instance;
+
+  Ref<GameObject> Plate;                         // slides in along its local x
+  std::vector<Ref<GameObject>> SpreadinsCreams;  // one per cream choice, inactive until chosen
+  Ref<RectTransform> CreamBar;
+  Ref<GameObject> SprinklesPanel;  // inactive until the cream step ends
+  Ref<RectTransform> SprinkleBar;
+  std::vector<Ref<GameObject>> SprinklesPar;       // falling sprinkles per choice, inactive until chosen
+  std::vector<Ref<SpriteRenderer>> CakeSprinkles;  // sprinkles on the cake per choice, transparent until chosen
+  Ref<GameObject> ToppingCanvas;
+  std::vector<Ref<GameObject>> Toppings;  // inactive until chosen, 1 unit above their resting place
+  Ref<RectTransform> ToppingsBar;
+  Ref<GameObject> BottomPanel;
+  std::vector<Ref<GameObject>> BottomCreams;  // the dollops in popping order, small until then
+  Ref<RectTransform> BottomBar;
+  Ref<GameObject> PackingScene;  // the gift-packing step, inactive until the decorations are done
+  Ref<SoundSource> enterSound;
+  Ref<SoundSource> BtnClickSound;
+  Ref<SoundSource> IngreSound;
+  Ref<SoundSource> FinalSound;
+  Ref<SoundSource> CreamSound;
+  Ref<GameObject> ConfettiPar;
+  Ref<GameObject> HomeBtn;
+  Ref<GameObject> AdSplash;     // carries AnimCom; inactive until completion
+  Ref<RectTransform> RetryBtn;  // inactive and below the screen until the end
+  Ref<RectTransform> NextBtn;   // inactive and below the screen until the end
 
   void Awake() override;
-  // Hides the scene's ad panel and carries on with the scene after the break; comes with the scene.
+  // Runs the entry sequence: the plate slides in and the cream bar comes up.
+  void Start() override;
+
+  // Adds cream choice i; earlier creams stay.
+  void CreamClick(int i);
+  // Opens the sprinkles step.
+  void CreamNext();
+  // Rains sprinkles choice i and settles them on the cake from 1.2 s to 1.5 s later.
+  void SprinklesClick(int i);
+  // Opens the toppings step; its bar comes up 1.5 s later.
+  void SprinklesNext();
+  // Drops topping i by one more unit with a bounce.
+  void ToppingsClick(int i);
+  // Opens the bottom step.
+  void ToppinsNext();
+  // Pops the bottom dollops up one after another, then opens packing.
+  void BottomCream_Click();
+  // Opens the gift-packing step.
+  void BottomDecorNext();
+  // Starts the decoration completion: confetti, then the ad break after 1.5 s.
+  void CompleteScene();
+  // Hides the ad panel and shows the medium-rectangle ad and, 2 s later, the end buttons.
   void AfterAdOnComplete();
+  // Advances progression and starts the next level with no interstitial.
+  void Next_Click();
+  // Replays the strawberry cake from its first scene, leaving the interstitial due.
+  void Retry_Click();
+
+  static void Describe(ClassBuilder<StrawDecor>& c);
+
+ private:
+  StepSequence Entry();
+  StepSequence CreamScl();
+  StepSequence OnComplete();
+  StepSequence AfterComplete();
+  void SlideUp(RectTransform& bar, float y) const;
 };
 
 }  // namespace cakery

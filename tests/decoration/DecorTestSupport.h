@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ads/AnimCom.h"
+#include "decoration/DecorationScripts.h"
+#include "decoration/StrawDecor.h"
+#include "flow/FlowTestSupport.h"
+#include "flow/LevelManagerOrder.h"
+#include "flow/LevelMenager.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SpriteRenderer.h"
+
+namespace cakery::testing {
+
+inline void ExpectVec3Near(Vec3 actual, Vec3 expected, float tolerance, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+// The flow world (ad service stand-ins, analytics and the log traced, scene requests recorded) with the
+// decoration statics cleared around each test.
+class DecorFixture : public FlowFixture {
+ protected:
+  DecorFixture() { ResetDecorationStatics(); }
+  ~DecorFixture() override { ResetDecorationStatics(); }
+
+  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
+  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
+
+  GameObject& Object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
+    GameObject& o = engine.CreateObject(name, parent);
+    o.SetActive(active);
+    return o;
+  }
+  // Looping, so the silent stand-in keeps playing once started and a test can see that it was.
+  SoundSource& Sound(const std::string& name) {
+    auto& sound = Object(name).AddComponent<SoundSource>();
+    sound.clip = "sounds/click.wav";
+    sound.loop = true;
+    return sound;
+  }
+  // A bar or button below the screen, as the scene places them.
+  RectTransform& Bar(const std::string& name, bool active = true) {
+    auto& rect = Object(name, nullptr, active).AddComponent<RectTransform>();
+    rect.anchoredPosition = {0, -200};
+    return rect;
+  }
+  SpriteRenderer& Sprite(const std::string& name, GameObject* parent = nullptr, bool active = true) {
+    return Object(name, parent, active).AddComponent<SpriteRenderer>();
+  }
+
+  // A level-order holder with the default order and a catalogue of the six cakes, as the decoration scene has.
+  LevelMenager& Catalogue() {
+    Object("LevelOrder").AddComponent<LevelManagerOrder>();
+    auto& levels = Object("LevelMenager").AddComponent<LevelMenager>();
+    levels.Levels = DefaultCatalogue();
+    Frames(1);
+    return levels;
+  }
+};
+
+// A strawberry decoration controller with every object it drives, laid out as the scene does: two creams, two
+// sprinkles, two toppings 1 unit above their resting place, three small dollops, hidden panels and end buttons,
+// and an ad panel carrying AnimCom.
+class StrawDecorFixture : public DecorFixture {
+ protected:
+  void Build(int dollops = 3, bool withAdPanel = true) {
+    plate = &Object("Plate");
+    plate->transform.localPosition = {-12, -1, 0};
+    for (int i = 0; i < 2; ++i) {
+      creams.push_back(&Object("Cream" + std::to_string(i), plate, false));
+      rains.push_back(&Object("Rain" + std::to_string(i), nullptr, false));
+      SpriteRenderer& onCake = Sprite("OnCake" + std::to_string(i), plate);
+      onCake.color.a = 0;
+      cakeSprinkles.push_back(&onCake);
+      GameObject& topping = Object("Topping" + std::to_string(i), plate, false);
+      topping.transform.localPosition = {0, 2, 0};
+      toppings.push_back(&topping);
+    }
+    for (int i = 0; i < dollops; ++i) {
+      GameObject& dollop = Object("Dollop" + std::to_string(i), plate);
+      dollop.transform.localScale = {0, 0, 1};
+      bottomCreams.push_back(&dollop);
+    }
+    creamBar = &Bar("CreamBar");
+    sprinklesPanel = &Object("SprinklesPanel", nullptr, false);
+    sprinkleBar = &Bar("SprinkleBar");
+    toppingCanvas = &Object("ToppingCanvas", nullptr, false);
+    toppingsBar = &Bar("ToppingsBar");
+    bottomPanel = &Object("BottomPanel", nullptr, false);
+    bottomBar = &Bar("BottomBar");
+    packing = &Object("Packing", nullptr, false);
+    confetti = &Object("Confetti", nullptr, false);
+    home = &Object("Home");
+    retry = &Bar("RetryBtn", false);
+    next = &Bar("NextBtn", false);
+    if (withAdPanel) {
+      adSplash = &Object("AdSplash", nullptr, false);
+      adSplash->AddComponent<AnimCom>();
+    }
+
+    GameObject& holder = Object("StrawDecor", nullptr, false);
+    decor = &holder.AddComponent<StrawDecor>();
+    decor->Plate = plate;
+    for (GameObject* c : creams) decor->SpreadinsCreams.emplace_back(c);
+    decor->CreamBar = creamBar;
+    decor->SprinklesPanel = sprinklesPanel;
+    decor->SprinkleBar = sprinkleBar;
+    for (GameObject* r : rains) decor->SprinklesPar.emplace_back(r);
+    for (SpriteRenderer* s : cakeSprinkles) decor->CakeSprinkles.emplace_back(s);
+    decor->ToppingCanvas = toppingCanvas;
+    for (GameObject* t : toppings) decor->Toppings.emplace_back(t);
+    decor->ToppingsBar = toppingsBar;
+    decor->BottomPanel = bottomPanel;
+    for (GameObject* d : bottomCreams) decor->BottomCreams.emplace_back(d);
+    decor->BottomBar = bottomBar;
+    decor->PackingScene = packing;
+    decor->enterSound = &Sound("Enter");
+    decor->BtnClickSound = &Sound("Click");
+    decor->IngreSound = &Sound("Ingre");
+    decor->FinalSound = &Sound("Final");
+    decor->CreamSound = &Sound("Cream");
+    decor->ConfettiPar = confetti;
+    decor->HomeBtn = home;
+    decor->AdSplash = adSplash;
+    decor->RetryBtn = retry;
+    decor->NextBtn = next;
+    holder.SetActive(true);
+  }
+
+  // What the ad panel's animation does once it is up: asks AnimCom for the break.
+  void PanelAnimationEnds() { adSplash->GetComponent<AnimCom>()->LoadAd(); }
+
+  StrawDecor* decor = nullptr;
+  GameObject* plate = nullptr;
+  std::vector<GameObject*> creams, rains, toppings, bottomCreams;
+  std::vector<SpriteRenderer*> cakeSprinkles;
+  RectTransform *creamBar = nullptr, *sprinkleBar = nullptr, *toppingsBar = nullptr, *bottomBar = nullptr;
+  RectTransform *retry = nullptr, *next = nullptr;
+  GameObject *sprinklesPanel = nullptr, *toppingCanvas = nullptr, *bottomPanel = nullptr, *packing = nullptr;
+  GameObject *confetti = nullptr, *home = nullptr, *adSplash = nullptr;
+};
+
+}  // namespace cakery::testing

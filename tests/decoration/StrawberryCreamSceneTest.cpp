@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "decoration/CreamTestSupport.h"
+#include "decoration/DrawHandler.h"
+#include "flow/SplashObj.h"
+#include "game/ScriptRegistry.h"
+#include "platform/scene/EngineClasses.h"
+#include "platform/scene/SceneLibrary.h"
+#include "support/RunProgram.h"
+
+namespace cakery {
+namespace {
+
+const std::string kAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
+constexpr const char* kScene = "3.StrawberryCream";
+
+// The shipped cream scene played by the autoplay bot through the input layer; every other scene it asks for opens
+// as an empty stand-in.
+class StrawberryCreamScene : public testing::CreamFixture {
+ protected:
+  StrawberryCreamScene() : library_(kAssets, registry_) {
+    RegisterEngineClasses(registry_);
+    RegisterGameScripts(registry_);
+    engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
+      opened.push_back(name);
+      if (name == kScene) return library_.Load(name, &engine.persistentRoot());
+      return std::make_unique<Scene>(name);
+    });
+    bot_ = std::make_unique<AutoplayBot>(engine);
+    engine.onSceneStarted.push_back([this](const std::string&) { bot_->SceneStarted(); });
+    engine.AddHook(Engine::Phase::Input, [this] { bot_->Tick(); });
+    engine.LoadScene(kScene);
+    Frames(1);
+  }
+  bool HandedOff() const { return opened.size() > 1; }
+
+  ClassRegistry registry_;
+  SceneLibrary library_;
+  std::unique_ptr<AutoplayBot> bot_;
+};
+
+TEST_F(StrawberryCreamScene, TheBotSpreadsTheCreamWithTheKnifeAndTheSceneHandsOffToTheDecoration) {
+  ASSERT_EQ(engine.sceneName(), kScene);
+  auto* cream = engine.Find("Plate/Cream");
+  ASSERT_NE(cream, nullptr);
+  DrawHandler* handler = cream->GetComponent<DrawHandler>().Get();
+  EraseMaskSurface* mask = cream->GetComponent<EraseMaskSurface>().Get();
+  ASSERT_TRUE(handler && mask);
+
+  float leftmostKnife = 100;
+  float lowestFraction = 1;
+  const int kFrameLimit = 60 * 30;
+  int frame = 0;
+  while (!handler->Done() && frame++ < kFrameLimit) {
+    Frames(1);
+    if (GameObject* knife = engine.Find("Knife"))
+      leftmostKnife = std::min(leftmostKnife, knife->transform.position().x);
+    if (handler->Prepared() && !handler->Done()) lowestFraction = std::min(lowestFraction, mask->ErasedFraction());
+  }
+  ASSERT_TRUE(handler->Done()) << "the cream was never completed";
+  EXPECT_LT(leftmostKnife, -2) << "the knife itself went over the cake";
+  EXPECT_LT(lowestFraction, 0.35f) << "the strokes painted most of the cream before it filled in";
+  EXPECT_EQ(mask->ErasedFraction(), 0.0f);
+  EXPECT_FALSE(Events("press").empty());
+  for (const nlohmann::json& press : Events("press")) EXPECT_EQ(press.value("path", ""), "Knife") << press.dump();
+
+  while (!HandedOff() && frame++ < kFrameLimit) Frames(1);
+  ASSERT_TRUE(HandedOff());
+  EXPECT_EQ(opened, (std::vector<std::string>{kScene, "LoadingScene"}));
+  EXPECT_EQ(SplashObj::LoadScene, "4.CreamDecor");
+  EXPECT_EQ(engine.store().GetInt("firsttime"), 1);
+  EXPECT_EQ(Events("haptics").size(), 1u);
+}
+
+TEST(StrawberryCreamRun, TheGamePlaysTheCreamSceneHeadlessToTheLoadingScene) {
+  auto run = testing::RunCakery({"--headless", "--data-dir", testing::FreshTempDir("cream"), "--assets", kAssets,
+                                 "--scene", kScene, "--autoplay", "1", "--until-scene", "LoadingScene", "--max-time",
+                                 "30", "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  size_t stored = run.out.find(R"("ev":"store","key":"firsttime","value":1)");
+  size_t loading = run.out.find(R"("ev":"scene","name":"LoadingScene")");
+  ASSERT_NE(stored, std::string::npos) << run.out;
+  ASSERT_NE(loading, std::string::npos);
+  EXPECT_LT(stored, loading) << "marked before the loading scene opens";
+  EXPECT_NE(run.out.find(R"("ev":"press","path":"Knife")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cakery

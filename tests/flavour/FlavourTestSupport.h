@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flavour/FlavourScripts.h"
+#include "flow/FlowScripts.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "support/EngineFixture.h"
+
+namespace cakery::testing {
+
+// A live flavour scene with the hand-off statics cleared and every scene request recorded but not carried out,
+// so a test can still look at the scene that asked to leave.
+class FlavourFixture : public EngineFixture {
+ protected:
+  explicit FlavourFixture(const std::string& sceneName) {
+    ResetFlowStatics();
+    ResetFlavourStatics();
+    engine.SetSceneLoader([this](const std::string& name) {
+      opened.push_back(name);
+      return std::unique_ptr<Scene>();
+    });
+    OpenEmptyScene(sceneName);
+  }
+  ~FlavourFixture() override {
+    ResetFlowStatics();
+    ResetFlavourStatics();
+  }
+
+  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
+  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
+
+  GameObject& Object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
+    GameObject& o = engine.CreateObject(name, parent);
+    o.transform.localPosition = at;
+    return o;
+  }
+  GameObject& Hidden(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
+    GameObject& o = Object(name, at, parent);
+    o.SetActive(false);
+    return o;
+  }
+  SoundSource& Sound(const std::string& name, bool loop = false) {
+    auto& sound = Object(name).AddComponent<SoundSource>();
+    sound.clip = "sounds/" + name + ".wav";
+    sound.loop = loop;
+    return sound;
+  }
+
+  void PressAt(Vec2 screen) {
+    engine.input().QueuePress(screen);
+    Frames(1);
+  }
+  void ReleaseAt(Vec2 screen) {
+    engine.input().QueueRelease(screen);
+    Frames(1);
+  }
+  // Where the player's finger would aim at the object.
+  Vec2 Aim(const GameObject& o) { return engine.input().TargetPoint(o); }
+
+  std::vector<std::string> opened;
+};
+
+}  // namespace cakery::testing
