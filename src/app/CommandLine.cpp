@@ -165,7 +165,7 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
       ->type_name("N");
   app.add_option("--until-scene", options.untilScene, "Exit 0 when scene NAME opens")->type_name("NAME");
   app.add_option("--max-time", maxTime,
-                 "Stop after S seconds of game time; exit 4 if a stop condition above was not met")
+                 "Stop after S seconds of game time, counted while the game is paused too; exit 4 if a stop condition above was not met")
       ->type_name("S");
   app.add_option("--fixed-dt", options.fixedDt, "Frame time of the simulated clock (default 1/60)")->type_name("S");
   app.add_option("--seed", seed, "Random seed, a whole number from 0 to 2^64-1 (default 1)")->type_name("N");

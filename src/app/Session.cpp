@@ -158,7 +158,7 @@ void Session::CheckStop(bool headless) {
   // In the window the player ends the run, unless --max-time says when.
   if (!headless && !options_.maxTime) return;
   double limit = options_.maxTime.value_or(kIdleRunSeconds);
-  if (engine.time.time + 1e-9 >= limit && (options_.maxTime || !waitsForSomething_)) {
+  if (engine.time.unscaledTime + 1e-9 >= limit && (options_.maxTime || !waitsForSomething_)) {
     if (waitsForSomething_) Log::Warning("the run reached --max-time before its stop condition");
     engine.Quit(waitsForSomething_ ? kExitStopConditionUnmet : kExitDone);
   }

@@ -8,6 +8,7 @@
 #include "flow/SplashObj.h"
 #include "monetization/AdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/Services.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace cakery {
@@ -179,8 +180,7 @@ StepSequence StrawDecor::AfterComplete() {
   NextBtn->gameObject().SetActive(true);
   SlideUp(*NextBtn, kEndButtonY);
   SlideUp(*RetryBtn, kEndButtonY);
-  // The platform has no store-review prompt yet: the request is logged where the prompt will be called.
-  Log::Info(kReviewLogLine);
+  Services::Current().review.Request();
 }
 
 void StrawDecor::Next_Click() {

@@ -25,7 +25,6 @@ class StrawDecor : public Script {
   static constexpr double kBeforeEndButtons = 2.0;
   static constexpr float kNextContPos = 423.83f;
   static constexpr const char* kFirstScene = "1.StrawberryCut";
-  static constexpr const char* kReviewLogLine = "In-store review requested";
 
   // The running script, while its scene is up; the ad break resumes the scene through it.
   static Ref<StrawDecor> instance;

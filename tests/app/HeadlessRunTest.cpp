@@ -93,5 +93,13 @@ TEST(HeadlessRun, UntilSceneEndsTheRunWhenTheSceneOpens) {
   EXPECT_EQ(run.out, "{\"t\":0.0,\"ev\":\"scene\",\"name\":\"Kitchen\"}\n{\"t\":0.0,\"ev\":\"exit\",\"code\":0}\n");
 }
 
+// Offline, the no-internet popup pauses the game (time scale 0); the run still ends at its limit.
+TEST(HeadlessRun, MaxTimeEndsARunWhoseGameIsPaused) {
+  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("offline"), "--scene", "Mainmenu",
+                        "--offline", "--max-time", "6", "--trace", "-"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(R"("ev":"exit","code":0)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cakery

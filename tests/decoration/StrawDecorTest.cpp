@@ -9,6 +9,7 @@
 #include "flow/AdTimer.h"
 #include "flow/SplashObj.h"
 #include "monetization/AdsManager.h"
+#include "platform/services/Services.h"
 
 namespace cakery {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(StrawDecorCompletion, ConfettiThenTheAdBreakThenTheMediumRectangleThenThe
       {"interstitial SceneComplete", [&] { return AdShown("interstitial", "SceneComplete"); }},
       {"medium rectangle", [&] { return AdsManager::Instance->MrecStatus && AdShown("mrec", ""); }},
       {"end buttons", [&] { return next->gameObject().activeSelf() && retry->gameObject().activeSelf(); }},
-      {"review request", [&] { return Logged(StrawDecor::kReviewLogLine); }},
+      {"review request", [&] { return Services::Current().review.RequestCount() == 1; }},
       {"buttons in place",
        [&] {
          return next->anchoredPosition.y == StrawDecor::kEndButtonY &&

@@ -4,6 +4,7 @@
 
 #include "platform/services/Haptics.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/ReviewPrompt.h"
 #include "platform/services/UrlOpener.h"
 
 namespace cakery {
@@ -18,6 +19,7 @@ class Services {
   Haptics haptics;
   UrlOpener urlOpener;
   NetworkReachability network;
+  ReviewPrompt review;
 
   // The set installed last, else a headless set made on first use; never null.
   static Services& Current();

@@ -108,6 +108,19 @@ TEST_F(SdlRendererTest, ASpriteShowsWhereTheCameraPutsIt) {
     EXPECT_PRED2(Near, shot.At(x, y), kBackground) << x << "," << y << " " << Show(shot.At(x, y));
 }
 
+TEST_F(SdlRendererTest, EverySpriteOfARowSharingOnePictureShows) {
+  // A row of strawberries: neighbours with one picture go to SDL together and none may go missing.
+  // Turned each its own way, as falling pieces are.
+  for (int i = 0; i < 8; ++i)
+    Sprite("art/red.svg", {-5.25f + 1.5f * static_cast<float>(i), 0, 0}).transform().localEulerAngles = {
+        0, 0, 25.0f * static_cast<float>(i)};
+  RgbaImage shot = Shot();
+  for (int i = 0; i < 8; ++i) {
+    int x = 320 + static_cast<int>((-5.25f + 1.5f * static_cast<float>(i)) * 50);
+    EXPECT_PRED2(Near, shot.At(x, 180), kStrawberry) << "sprite " << i << " at x " << x << " " << Show(shot.At(x, 180));
+  }
+}
+
 TEST_F(SdlRendererTest, AHigherSortingOrderDrawsOnTop) {
   struct Case {
     const char* why;
