@@ -99,8 +99,6 @@ class BatterMakePourStep : public testing::EngineFixture {
     return sound;
   }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
   // The whisking step's completion shows this step; its entry is over 0.8 s later.
   void Begin() {
     step->SetActive(true);

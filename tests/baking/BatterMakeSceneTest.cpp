@@ -8,19 +8,16 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "app/AutoplayBot.h"
 #include "baking/BakingScripts.h"
 #include "baking/MixerWiskController.h"
 #include "flow/AdTimer.h"
 #include "flow/FlowScripts.h"
 #include "flow/SplashObj.h"
-#include "game/ScriptRegistry.h"
 #include "platform/animation/FrameAnimator.h"
 #include "platform/core/Collider2D.h"
 #include "platform/scene/ClassRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneLibrary.h"
 #include "platform/store/SettingsStore.h"
+#include "support/ShippedScenes.h"
 
 namespace cakery {
 namespace {
@@ -39,23 +36,16 @@ struct Milestone {
 // break; the oven is an empty scene, so the run ends at the batter scene's hand-off.
 class BatterMakeSceneTest : public testing::LiveAdsFixture {
  protected:
-  BatterMakeSceneTest() : library_(std::string(CAKERY_TEST_DATA) + "/../../assets", registry_) {
+  BatterMakeSceneTest() {
     ResetFlowStatics();
     ResetBakingStatics();
-    RegisterEngineClasses(registry_);
-    RegisterGameScripts(registry_);
     engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
       if (name == "OvenBake") return std::make_unique<Scene>(name);
-      std::unique_ptr<Scene> scene = library_.Load(name, &engine.persistentRoot());
+      std::unique_ptr<Scene> scene = shipped_.Load(name);
       if (name == "BatterMake") ChooseTool(*scene);
       return scene;
     });
-    bot_ = std::make_unique<AutoplayBot>(engine);
-    engine.onSceneStarted.push_back([this](const std::string& name) {
-      scenes.push_back(name);
-      bot_->SceneStarted();
-    });
-    engine.AddHook(Engine::Phase::Input, [this] { bot_->Tick(); });
+    engine.onSceneStarted.push_back([this](const std::string& name) { scenes.push_back(name); });
   }
   ~BatterMakeSceneTest() override {
     ResetBakingStatics();
@@ -125,9 +115,7 @@ class BatterMakeSceneTest : public testing::LiveAdsFixture {
     };
   }
 
-  ClassRegistry registry_;
-  SceneLibrary library_;
-  std::unique_ptr<AutoplayBot> bot_;
+  testing::ShippedScenes shipped_{engine};
   std::string tool = "Mixer";
   std::vector<std::string> scenes;
   bool mixerLightSeen = false;

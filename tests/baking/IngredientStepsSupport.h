@@ -27,14 +27,7 @@ class IngredientStepFixture : public EngineFixture {
     engine.store().SetInt("Vib", 1);
   }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
-  GameObject& Object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
-    GameObject& o = engine.CreateObject(name, parent);
-    o.transform.localPosition = at;
-    return o;
-  }
   // A step object whose script wakes when the test shows it, after its fields are set.
   GameObject& HiddenObject(const std::string& name) {
     GameObject& o = engine.CreateObject(name);

@@ -133,8 +133,6 @@ class MixerWiskStep : public testing::EngineFixture {
     return sound;
   }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
   // Picks the tool and waits until it is in place and the hint shows.
   void Choose(const std::string& tool) {

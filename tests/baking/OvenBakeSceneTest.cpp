@@ -4,23 +4,20 @@
 #include <string>
 
 #include "ads/AdsRemoteSettings.h"
-#include "app/AutoplayBot.h"
 #include "baking/BakingScripts.h"
 #include "baking/OvenBake.h"
 #include "flow/AdTimer.h"
 #include "flow/FlowScripts.h"
 #include "flow/LevelMenager.h"
 #include "flow/SplashObj.h"
-#include "game/ScriptRegistry.h"
 #include "monetization/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/scene/ClassRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneLibrary.h"
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedScenes.h"
 
 namespace cakery {
 namespace {
@@ -29,24 +26,19 @@ namespace {
 // empty, so the test sees where the oven hands off to.
 class OvenBakeScene : public testing::EngineFixture {
  protected:
-  OvenBakeScene() : library_(std::string(CAKERY_TEST_DATA) + "/../../assets", registry_) {
+  OvenBakeScene() {
     ResetWorld();
-    RegisterEngineClasses(registry_);
-    RegisterGameScripts(registry_);
     engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
-      if (name == "OvenBake") return library_.Load(name);
+      if (name == "OvenBake") return shipped_.Load(name);
       return std::make_unique<Scene>(name);
     });
-    bot_ = std::make_unique<AutoplayBot>(engine);
     engine.onSceneStarted.push_back([this](const std::string& name) {
-      bot_->SceneStarted();
       if (name == "LoadingScene") {
         loadingOpened = true;
         adDueAtLoading = AdTimer::ADShow;
         firstTimeAtLoading = engine.store().GetInt("firsttime");
       }
     });
-    engine.AddHook(Engine::Phase::Input, [this] { bot_->Tick(); });
     engine.store().SetInt("Vib", 1);
   }
   ~OvenBakeScene() override { ResetWorld(); }
@@ -88,9 +80,7 @@ class OvenBakeScene : public testing::EngineFixture {
   bool doorRan = false;
 
  private:
-  ClassRegistry registry_;
-  SceneLibrary library_;
-  std::unique_ptr<AutoplayBot> bot_;
+  testing::ShippedScenes shipped_{engine};
 };
 
 TEST_F(OvenBakeScene, PlaysThroughToTheAfterBakeSceneWithAndWithoutTheAdBreak) {

@@ -50,8 +50,6 @@ class OvenFixture : public testing::EngineFixture {
     ResetFlowStatics();
     AdsManager::ResetStatics();
   }
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
   void RemoteOvenAd(bool on) {
     AdsRemoteSettings settings;

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "decoration/DecorTestSupport.h"
 #include "decoration/Packing_Controller.h"
 #include "flow/AdTimer.h"
 #include "flow/SplashObj.h"
-#include "game/ScriptRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneLibrary.h"
 #include "support/RunProgram.h"
+#include "support/ShippedScenes.h"
 
 namespace cakery {
 namespace {
@@ -24,17 +21,12 @@ constexpr const char* kScene = "4.CreamDecor";
 // every other scene it asks for opens as an empty stand-in.
 class CreamDecorScene : public testing::DecorFixture {
  protected:
-  CreamDecorScene() : library_(kAssets, registry_) {
-    RegisterEngineClasses(registry_);
-    RegisterGameScripts(registry_);
+  CreamDecorScene() {
     engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
       opened.push_back(name);
-      if (name == kScene) return library_.Load(name, &engine.persistentRoot());
+      if (name == kScene) return shipped_.Load(name);
       return std::make_unique<Scene>(name);
     });
-    bot_ = std::make_unique<AutoplayBot>(engine);
-    engine.onSceneStarted.push_back([this](const std::string&) { bot_->SceneStarted(); });
-    engine.AddHook(Engine::Phase::Input, [this] { bot_->Tick(); });
     engine.LoadScene(kScene);
     Frames(1);
   }
@@ -63,9 +55,7 @@ class CreamDecorScene : public testing::DecorFixture {
     return n;
   }
 
-  ClassRegistry registry_;
-  SceneLibrary library_;
-  std::unique_ptr<AutoplayBot> bot_;
+  testing::ShippedScenes shipped_{engine};
   bool sawAdBreak = false;
 };
 

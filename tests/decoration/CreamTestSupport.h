@@ -38,14 +38,7 @@ class CreamFixture : public EngineFixture {
     ResetDecorationStatics();
   }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
-  GameObject& Object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
-    GameObject& o = engine.CreateObject(name, parent);
-    o.transform.localPosition = at;
-    return o;
-  }
   // Looping, so the silent stand-in keeps playing until it is stopped.
   SoundSource& Sound(const std::string& name) {
     auto& sound = Object(name).AddComponent<SoundSource>();

@@ -32,8 +32,6 @@ class DecorFixture : public FlowFixture {
   DecorFixture() { ResetDecorationStatics(); }
   ~DecorFixture() override { ResetDecorationStatics(); }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
   GameObject& Object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
     GameObject& o = engine.CreateObject(name, parent);

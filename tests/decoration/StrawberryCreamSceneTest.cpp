@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "decoration/CreamTestSupport.h"
 #include "decoration/DrawHandler.h"
 #include "flow/SplashObj.h"
-#include "game/ScriptRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneLibrary.h"
 #include "support/RunProgram.h"
+#include "support/ShippedScenes.h"
 
 namespace cakery {
 namespace {
@@ -23,25 +20,18 @@ constexpr const char* kScene = "3.StrawberryCream";
 // as an empty stand-in.
 class StrawberryCreamScene : public testing::CreamFixture {
  protected:
-  StrawberryCreamScene() : library_(kAssets, registry_) {
-    RegisterEngineClasses(registry_);
-    RegisterGameScripts(registry_);
+  StrawberryCreamScene() {
     engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
       opened.push_back(name);
-      if (name == kScene) return library_.Load(name, &engine.persistentRoot());
+      if (name == kScene) return shipped_.Load(name);
       return std::make_unique<Scene>(name);
     });
-    bot_ = std::make_unique<AutoplayBot>(engine);
-    engine.onSceneStarted.push_back([this](const std::string&) { bot_->SceneStarted(); });
-    engine.AddHook(Engine::Phase::Input, [this] { bot_->Tick(); });
     engine.LoadScene(kScene);
     Frames(1);
   }
   bool HandedOff() const { return opened.size() > 1; }
 
-  ClassRegistry registry_;
-  SceneLibrary library_;
-  std::unique_ptr<AutoplayBot> bot_;
+  testing::ShippedScenes shipped_{engine};
 };
 
 TEST_F(StrawberryCreamScene, TheBotSpreadsTheCreamWithTheKnifeAndTheSceneHandsOffToTheDecoration) {

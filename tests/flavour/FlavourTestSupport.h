@@ -36,14 +36,7 @@ class FlavourFixture : public EngineFixture {
     ResetFlavourStatics();
   }
 
-  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
 
-  GameObject& Object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
-    GameObject& o = engine.CreateObject(name, parent);
-    o.transform.localPosition = at;
-    return o;
-  }
   GameObject& Hidden(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
     GameObject& o = Object(name, at, parent);
     o.SetActive(false);

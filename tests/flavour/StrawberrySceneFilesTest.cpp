@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "flavour/BlenderController.h"
 #include "flavour/FlavourTestSupport.h"
 #include "flow/AdTimer.h"
 #include "flow/SplashObj.h"
-#include "game/ScriptRegistry.h"
 #include "platform/core/UIImage.h"
 #include "platform/scene/ClassRegistry.h"
-#include "platform/scene/EngineClasses.h"
-#include "platform/scene/SceneLibrary.h"
 #include "platform/store/SettingsStore.h"
 #include "support/RunProgram.h"
+#include "support/ShippedScenes.h"
 
 namespace cakery {
 namespace {
@@ -27,24 +24,17 @@ const std::string kGameAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
 class StrawberrySceneFile : public testing::FlavourFixture {
  protected:
   StrawberrySceneFile() : FlavourFixture("Empty") {
-    RegisterEngineClasses(registry);
-    RegisterGameScripts(registry);
-    bot = std::make_unique<AutoplayBot>(engine);
-    engine.onSceneStarted.push_back([this](const std::string&) { bot->SceneStarted(); });
-    engine.AddHook(Engine::Phase::Input, [this] { bot->Tick(); });
   }
 
   void Open(const std::string& name) {
-    SceneLibrary library(kGameAssets, registry);
-    engine.OpenScene(library.Load(name, &engine.persistentRoot()));
+    engine.OpenScene(shipped.Load(name));
   }
   // Plays until the scene asks to leave, for at most the given seconds of game time.
   void PlayToHandOff(double seconds) {
     for (int i = 0; i < FramesFor(seconds) && opened.empty(); ++i) Frames(1);
   }
 
-  ClassRegistry registry;
-  std::unique_ptr<AutoplayBot> bot;
+  testing::ShippedScenes shipped{engine};
 };
 
 TEST_F(StrawberrySceneFile, TheBotCutsEveryStrawberryAndTheSceneHandsOffToBlending) {

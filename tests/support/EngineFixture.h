@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace cakery::testing {
@@ -23,6 +25,15 @@ class EngineFixture : public ::testing::Test {
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Step(kDt);
+  }
+  // The frames of kDt that make up this many seconds, and stepping them.
+  static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
+  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
+  // An object at a local position, under parent or at the top of the scene.
+  GameObject& Object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
+    GameObject& o = engine.CreateObject(name, parent);
+    o.transform.localPosition = at;
+    return o;
   }
   // Opens an empty scene so that objects created in it are live.
   Scene& OpenEmptyScene(const std::string& name = "Test") {

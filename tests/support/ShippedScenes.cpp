@@ -1,0 +1,28 @@
+#include "support/ShippedScenes.h"
+
+#include "game/ScriptRegistry.h"
+#include "platform/scene/EngineClasses.h"
+
+namespace cakery::testing {
+
+namespace {
+ClassRegistry& Registered(ClassRegistry& registry) {
+  RegisterEngineClasses(registry);
+  RegisterGameScripts(registry);
+  return registry;
+}
+}  // namespace
+
+ShippedScenes::ShippedScenes(Engine& engine)
+    : engine_(engine),
+      library_(std::string(CAKERY_TEST_DATA) + "/../../assets", Registered(registry_)),
+      bot_(engine) {
+  engine.onSceneStarted.push_back([this](const std::string&) { bot_.SceneStarted(); });
+  engine.AddHook(Engine::Phase::Input, [this] { bot_.Tick(); });
+}
+
+std::unique_ptr<Scene> ShippedScenes::Load(const std::string& name) {
+  return library_.Load(name, &engine_.persistentRoot());
+}
+
+}  // namespace cakery::testing
