@@ -18,6 +18,8 @@
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedScenes.h"
+#include "game/ScriptRegistry.h"
+#include "baking/OvenTestSupport.h"
 
 namespace cakery {
 namespace {
@@ -43,17 +45,7 @@ class OvenBakeScene : public testing::EngineFixture {
   }
   ~OvenBakeScene() override { ResetWorld(); }
 
-  static void ResetWorld() {
-    ResetBakingStatics();
-    ResetFlowStatics();
-    AdsManager::ResetStatics();
-  }
-
-  void RemoteOvenAd(bool on) {
-    AdsRemoteSettings settings;
-    settings.OvenAd = on;
-    AdsManager::SetRemoteSettings(settings);
-  }
+  static void ResetWorld() { ResetGameStatics(); }
 
   // Plays the scene until it hands off (or 20 s pass), noting whether the ad panel came up on the way.
   void Play() {
@@ -88,7 +80,7 @@ TEST_F(OvenBakeScene, PlaysThroughToTheAfterBakeSceneWithAndWithoutTheAdBreak) {
     SCOPED_TRACE(ovenAd);
     ResetWorld();
     loadingOpened = adSplashShown = adPanelShown = doorRan = false;
-    RemoteOvenAd(ovenAd);
+    testing::RemoteOvenAd(ovenAd);
     LevelMenager::AfterBakeScene = ovenAd ? "3.CaramelCreamCake" : "4.CreamDecor";
     engine.store().SetInt("firsttime", 0);
     Play();

@@ -24,6 +24,8 @@
 #include "platform/input/OnDown.h"
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "game/ScriptRegistry.h"
+#include "baking/OvenTestSupport.h"
 
 namespace cakery {
 namespace {
@@ -45,17 +47,7 @@ class OvenFixture : public testing::EngineFixture {
   }
   ~OvenFixture() override { ResetWorld(); }
 
-  static void ResetWorld() {
-    ResetBakingStatics();
-    ResetFlowStatics();
-    AdsManager::ResetStatics();
-  }
-
-  void RemoteOvenAd(bool on) {
-    AdsRemoteSettings settings;
-    settings.OvenAd = on;
-    AdsManager::SetRemoteSettings(settings);
-  }
+  static void ResetWorld() { ResetGameStatics(); }
 
   GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
     GameObject& o = parent.AddChild(name);
@@ -221,7 +213,7 @@ TEST_F(OvenBakeTest, DoorTapOpensOnlyAClosedDoorButAlwaysMovesOnToTheMold) {
 
 // Without the remote OvenAd the bake runs straight through; each row is a moment after the mold tap.
 TEST_F(OvenBakeTest, WithoutTheRemoteOvenAdTheBakeRunsStraightThroughIn5_61Seconds) {
-  RemoteOvenAd(false);
+  testing::RemoteOvenAd(false);
   Build();
   OpenDoorAndLoadMold();
   EXPECT_FALSE(moldIndi->activeSelf());
@@ -259,7 +251,7 @@ TEST_F(OvenBakeTest, WithoutTheRemoteOvenAdTheBakeRunsStraightThroughIn5_61Secon
 }
 
 TEST_F(OvenBakeTest, TheBakeMovesTheMoldInAndOutAndBakesTheCake) {
-  RemoteOvenAd(false);
+  testing::RemoteOvenAd(false);
   Build();
   OpenDoorAndLoadMold();
   Seconds(0.6);
@@ -285,7 +277,7 @@ TEST_F(OvenBakeTest, TheBakeMovesTheMoldInAndOutAndBakesTheCake) {
 }
 
 TEST_F(OvenBakeTest, WithTheRemoteOvenAdTheBakeStopsForTheBreakWhileTheOvenKeepsRunning) {
-  RemoteOvenAd(true);
+  testing::RemoteOvenAd(true);
   Build();
   OpenDoorAndLoadMold();
   Frames(FramesFor(2.8 - SinceMoldTap()));
@@ -312,7 +304,7 @@ TEST_F(OvenBakeTest, TheAdPanelResumesTheBakeAndTheTimerAlwaysWaits1_2Seconds) {
     ResetWorld();
     OpenEmptyScene("OvenBake");
     LevelMenager::AfterBakeScene = "4.CreamDecor";
-    RemoteOvenAd(true);
+    testing::RemoteOvenAd(true);
     Build();
     AnimCom& panel = adSplash->AddComponent<AnimCom>();
     OpenDoorAndLoadMold();
@@ -342,7 +334,7 @@ TEST_F(OvenBakeTest, StraightThroughTheTimerIgnoresWhatBakeTimerHeld) {
     SCOPED_TRACE(held);
     ResetWorld();
     OpenEmptyScene("OvenBake");
-    RemoteOvenAd(false);
+    testing::RemoteOvenAd(false);
     OvenBake::bakeTimer = held;
     Build();
     OpenDoorAndLoadMold();
@@ -352,7 +344,7 @@ TEST_F(OvenBakeTest, StraightThroughTheTimerIgnoresWhatBakeTimerHeld) {
 
 // The next scene is the level's after-bake scene as it stands when the timer ends, with no interstitial due.
 TEST_F(OvenBakeTest, HandsOffToTheAfterBakeSceneThroughTheLoadingScene) {
-  RemoteOvenAd(false);
+  testing::RemoteOvenAd(false);
   Build();
   OpenDoorAndLoadMold();
   Seconds(3);
@@ -376,7 +368,7 @@ TEST_F(OvenBakeTest, HandsOffToTheAfterBakeSceneThroughTheLoadingScene) {
 }
 
 TEST_F(OvenBakeTest, TapsAtTheWrongMomentsAreIgnored) {
-  RemoteOvenAd(false);
+  testing::RemoteOvenAd(false);
   Build();
   Tap(door->gameObject());
   Tap(*mold);
@@ -408,7 +400,7 @@ TEST_F(OvenBakeTest, PulsesEveryFrameOnlyWhileTheOvenRunsAndObeysTheVibrationSet
     SCOPED_TRACE(vib);
     ResetWorld();
     OpenEmptyScene("OvenBake");
-    RemoteOvenAd(false);
+    testing::RemoteOvenAd(false);
     engine.store().SetInt("Vib", vib);
     Build();
     int before = Pulses();
@@ -425,7 +417,7 @@ TEST_F(OvenBakeTest, PulsesEveryFrameOnlyWhileTheOvenRunsAndObeysTheVibrationSet
 }
 
 TEST_F(OvenBakeTest, TheTemperatureDisplayFlickersAmongItsPictures) {
-  RemoteOvenAd(false);
+  testing::RemoteOvenAd(false);
   Build();
   OpenDoorAndLoadMold();
   Frames(FramesFor(1.6 - SinceMoldTap()));
