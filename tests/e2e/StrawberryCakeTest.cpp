@@ -51,5 +51,18 @@ TEST(StrawberryCake, TheBotPlaysTheFirstCakeFromTheMenuToTheNextLevel) {
                                       R"({"Progression":{"Level_2":"Start"}})"}));
 }
 
+// The whole first cake, twice with the same seed: the two traces match line for line.
+TEST(StrawberryCake, ASeededPlayThroughRepeatsFrameForFrame) {
+  std::vector<std::string> traces;
+  for (int run = 0; run < 2; ++run) {
+    auto result = testing::RunCakery({"--headless", "--data-dir", testing::FreshTempDir("strawberry-repeat"),
+                                      "--autoplay", "1", "--seed", "11", "--trace", "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    traces.push_back(result.out);
+  }
+  EXPECT_GT(traces[0].size(), 10000u);
+  EXPECT_EQ(traces[0], traces[1]);
+}
+
 }  // namespace
 }  // namespace cakery
