@@ -22,12 +22,7 @@ constexpr const char* kScene = "4.CreamDecor";
 class CreamDecorScene : public testing::DecorFixture {
  protected:
   CreamDecorScene() {
-    engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
-      opened.push_back(name);
-      if (name == kScene) return shipped_.Load(name);
-      return std::make_unique<Scene>(name);
-    });
-    engine.LoadScene(kScene);
+    shipped_.OpenAlone(kScene, opened);
     Frames(1);
   }
 

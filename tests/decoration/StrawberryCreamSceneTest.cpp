@@ -21,12 +21,7 @@ constexpr const char* kScene = "3.StrawberryCream";
 class StrawberryCreamScene : public testing::CreamFixture {
  protected:
   StrawberryCreamScene() {
-    engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
-      opened.push_back(name);
-      if (name == kScene) return shipped_.Load(name);
-      return std::make_unique<Scene>(name);
-    });
-    engine.LoadScene(kScene);
+    shipped_.OpenAlone(kScene, opened);
     Frames(1);
   }
   bool HandedOff() const { return opened.size() > 1; }

@@ -25,4 +25,13 @@ std::unique_ptr<Scene> ShippedScenes::Load(const std::string& name) {
   return library_.Load(name, &engine_.persistentRoot());
 }
 
+void ShippedScenes::OpenAlone(const std::string& name, std::vector<std::string>& asked) {
+  engine_.SetSceneLoader([this, name, &asked](const std::string& wanted) -> std::unique_ptr<Scene> {
+    asked.push_back(wanted);
+    if (wanted == name) return Load(wanted);
+    return std::make_unique<Scene>(wanted);
+  });
+  engine_.LoadScene(name);
+}
+
 }  // namespace cakery::testing

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,9 @@ class ShippedScenes {
 
   // The shipped scene by name; objects it keeps across scenes go under the engine's persistent root.
   std::unique_ptr<Scene> Load(const std::string& name);
+  // Opens the shipped scene at the end of this frame; every other scene asked for afterwards opens as an empty
+  // stand-in. Each name asked for, the first included, is added to asked.
+  void OpenAlone(const std::string& name, std::vector<std::string>& asked);
 
  private:
   Engine& engine_;
