@@ -9,10 +9,10 @@ namespace cakery {
 
 namespace {
 constexpr double kStuckAfter = 20.0;
-const char* const kActions[] = {"tap", "hold", "drag", "press", "release", "wait", "waitFor"};
+const char* const kBotActions[] = {"tap", "hold", "drag", "press", "release", "wait", "waitFor"};
 
 std::string ActionOf(const nlohmann::json& step) {
-  for (const char* a : kActions)
+  for (const char* a : kBotActions)
     if (step.contains(a)) return a;
   return "";
 }

@@ -8,10 +8,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/scene/SceneError.h"
+
 namespace cakery {
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::vector<std::string_view> Tokens(std::string_view line) {
   constexpr std::string_view kSpace = " \t\r\v\f";
@@ -42,7 +42,7 @@ struct ActionShape {
   std::string_view usage;  // the arguments after the action name, for messages
 };
 
-constexpr ActionShape kActions[] = {
+constexpr ActionShape kScriptActions[] = {
     {"press", InputAction::Kind::Press, 1, "TARGET"},
     {"release", InputAction::Kind::Release, 1, "TARGET"},
     {"move", InputAction::Kind::Move, 1, "TARGET"},
@@ -99,7 +99,7 @@ class Parser {
     if (tokens.size() < 3) Fail("missing action after the time");
 
     const ActionShape* shape = nullptr;
-    for (const ActionShape& candidate : kActions) {
+    for (const ActionShape& candidate : kScriptActions) {
       if (candidate.name == tokens[2]) shape = &candidate;
     }
     if (shape == nullptr) Fail("unknown action " + Quoted(tokens[2]));

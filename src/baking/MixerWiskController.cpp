@@ -21,7 +21,7 @@ Ref<MixerWiskController> MixerWiskController::instance;
 namespace {
 
 constexpr float kRockSeconds = 0.3f;
-constexpr float kShakeX = 0.55f;
+constexpr float kToolRockX = 0.55f;
 constexpr float kMixerAngle = 26;
 constexpr float kWiskAngle = 36;
 constexpr float kSettleSeconds = 0.1f;
@@ -116,7 +116,7 @@ void MixerWiskController::OnToolDown() {
 
 void MixerWiskController::StartToolMotion(GameObject& tool, float angle) {
   tweens().RotateLocal(tool, Vec3{0, 0, angle}, kRockSeconds).SetLoops(-1, LoopType::Yoyo);
-  tweens().MoveLocalX(tool, tool.transform.localPosition.x + kShakeX, kRockSeconds).SetLoops(-1, LoopType::Yoyo);
+  tweens().MoveLocalX(tool, tool.transform.localPosition.x + kToolRockX, kRockSeconds).SetLoops(-1, LoopType::Yoyo);
 }
 
 void MixerWiskController::Loopibration() {

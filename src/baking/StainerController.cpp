@@ -14,7 +14,7 @@ namespace cakery {
 
 namespace {
 constexpr int kDoneVibrationMs = 10;
-constexpr float kShakeX = 0.7f;
+constexpr float kSieveShakeX = 0.7f;
 }  // namespace
 
 void StainerController::Describe(ClassBuilder<StainerController>& c) {
@@ -62,8 +62,8 @@ void StainerController::OnStainerDown() {
   }
   Indi->SetActive(false);
   if (flouring) tweens().Kill(*Stainer);  // a second finger must not stack a second shake
-  Stainer->transform.localPosition = {kShakeX, 0, 0};
-  tweens().MoveLocalX(*Stainer, -kShakeX, 0.3f).SetLoops(-1, LoopType::Yoyo);
+  Stainer->transform.localPosition = {kSieveShakeX, 0, 0};
+  tweens().MoveLocalX(*Stainer, -kSieveShakeX, 0.3f).SetLoops(-1, LoopType::Yoyo);
   FlourPar->Play();
   flouring = true;
   StainerSound->Play();

@@ -31,7 +31,6 @@ namespace {
 const char* kUseLogs = "UseLogs";
 const char* kFirstLaunch = "FirstLaunch";
 const char* kAppVersion = "AppVersion";
-const char* kPersonalized = "UMP_isPersonalized";
 
 // The store of the running engine; a detached in-memory one when there is none (never null).
 SettingsStore& Store() {
@@ -452,7 +451,7 @@ void AdsManager::ReportAnalytics() {
 
 bool AdsManager::UseLogs() { return Store().GetInt(kUseLogs) == 1; }
 
-bool AdsManager::IsPersonalized() { return Store().GetInt(kPersonalized) == 1; }
+bool AdsManager::IsPersonalized() { return Store().GetInt(ConsentController::kPersonalizedKey) == 1; }
 
 void AdsManager::LogMessage(std::string_view text) { ServiceLogger::logMessage(text); }
 void AdsManager::LogWarning(std::string_view text) { ServiceLogger::logWarning(text); }

@@ -12,7 +12,7 @@ namespace {
 bool configured = false;
 
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD rather than failing the event.
-std::string Quoted(const std::string& text) {
+std::string JsonString(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 }  // namespace
@@ -20,8 +20,8 @@ std::string Quoted(const std::string& text) {
 std::string AnalyticsManager::Payload(const std::vector<std::string>& data) {
   std::string out;
   if (data.empty()) return out;
-  for (size_t i = 0; i + 1 < data.size(); ++i) out += "{" + Quoted(data[i]) + ":";
-  out += Quoted(data.back());
+  for (size_t i = 0; i + 1 < data.size(); ++i) out += "{" + JsonString(data[i]) + ":";
+  out += JsonString(data.back());
   out.append(data.size() - 1, '}');
   return out;
 }

@@ -13,7 +13,6 @@ namespace cakery {
 
 namespace {
 const char* kInitializeAds = "UMP_initializeAds";
-const char* kPersonalized = "UMP_isPersonalized";
 const char* kEurArea = "UMP_isEurArea";
 
 // A number as the game's log lines print it: "10", "2.5".
@@ -35,8 +34,8 @@ ConsentSdk* ConsentController::Sdk() {
 
 bool ConsentController::CanInitializeAds() const { return store().GetInt(kInitializeAds) == 1; }
 void ConsentController::SetCanInitializeAds(bool value) { store().SetInt(kInitializeAds, value ? 1 : 0); }
-bool ConsentController::isPersonalized() const { return store().GetInt(kPersonalized) == 1; }
-void ConsentController::SetIsPersonalized(bool value) { store().SetInt(kPersonalized, value ? 1 : 0); }
+bool ConsentController::isPersonalized() const { return store().GetInt(kPersonalizedKey) == 1; }
+void ConsentController::SetIsPersonalized(bool value) { store().SetInt(kPersonalizedKey, value ? 1 : 0); }
 bool ConsentController::isEurArea() const { return store().GetInt(kEurArea) == 1; }
 void ConsentController::SetIsEurArea(bool value) { store().SetInt(kEurArea, value ? 1 : 0); }
 

@@ -21,6 +21,8 @@ class ConsentController : public Script {
 
   static constexpr float kDefaultDuration = 5;
   static constexpr float kFormDuration = 10;
+  // The store key that says the player agreed to personalised ads (1) or not.
+  static constexpr const char* kPersonalizedKey = "UMP_isPersonalized";
 
   std::string TestDeviceID;
   float timeout = 0;

@@ -33,7 +33,7 @@ namespace {
 
 const Vec3 kBowlStart{-8, 4, 0};
 const Vec3 kBowlPos{0.8f, 0.9f, 0};
-const Vec3 kExit{9, 4, 0};
+const Vec3 kBowlExit{9, 4, 0};
 const Vec3 kMoldStart{-9, -1.5f, 0};
 constexpr float kMoldBatterStart = 0.2f;
 
@@ -62,7 +62,7 @@ class BatterMakePourStep : public testing::EngineFixture {
     pour = &step->AddComponent<BatterMakePour>();
     pour->MakeProcess = &engine.CreateObject("MakeProcess");
     pour->BowlPos = &Marker("BowlPos", kBowlPos);
-    pour->ExitPos = &Marker("ExitPos", kExit);
+    pour->ExitPos = &Marker("ExitPos", kBowlExit);
     bowl = &Marker("Bowl", kBowlStart);
     bowl->AddComponent<SpriteRenderer>().image = "art/batter/bowl.svg";
     pour->Bowl = bowl;
@@ -119,11 +119,6 @@ class BatterMakePourStep : public testing::EngineFixture {
   std::vector<Opening> opened;
 };
 
-void ExpectAt(const GameObject& o, Vec3 at) {
-  EXPECT_NEAR(o.transform.localPosition.x, at.x, 1e-3) << o.name;
-  EXPECT_NEAR(o.transform.localPosition.y, at.y, 1e-3) << o.name;
-}
-
 TEST_F(BatterMakePourStep, EntryBringsTheMoldAndBowlInAndOpensTheBowlAtTheEnd) {
   step->SetActive(true);
   EXPECT_FALSE(pour->MakeProcess->activeSelf());
@@ -175,7 +170,7 @@ TEST_F(BatterMakePourStep, PourFollowsItsTimelineAndHandsOffAtFourPointSix) {
       {3.8, "the stream stays on", [](P p) { return p.PourPar->activeSelf(); }},
       {4.2, "the bowl is on its way out",
        [](P p) { return p.Bowl->transform.localPosition.x > kBowlPos.x + 1 && p.Mold->transform.localPosition.x < 1; }},
-      {4.3, "the bowl is out", [](P p) { return std::abs(p.Bowl->transform.localPosition.x - kExit.x) < 1e-3; }},
+      {4.3, "the bowl is out", [](P p) { return std::abs(p.Bowl->transform.localPosition.x - kBowlExit.x) < 1e-3; }},
       {4.55, "no hand-off yet", [this](P) { return opened.empty(); }},
       {4.6, "the mold is out", [](P p) { return std::abs(p.Mold->transform.localPosition.x - 10) < 1e-3; }},
       {4.6, "the loading scene is asked for", [this](P) { return opened.size() == 1; }},

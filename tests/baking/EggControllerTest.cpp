@@ -20,11 +20,6 @@ const Vec3 kStart{0, 0, 0};
 const Vec3 kCrack{0.6f, -0.4f, 0};
 const Vec3 kOpen{0, 1, 0};
 
-void ExpectAt(const GameObject& o, Vec3 at) {
-  EXPECT_NEAR(o.transform.localPosition.x, at.x, 1e-3) << o.name;
-  EXPECT_NEAR(o.transform.localPosition.y, at.y, 1e-3) << o.name;
-}
-
 // The egg above the bowl, its first press bound to EggWork as the scene binds it, and its step woken.
 class EggStep : public testing::IngredientStepFixture {
  protected:

@@ -31,8 +31,8 @@
 namespace cakery {
 namespace {
 
-constexpr const char* kOff = "art/batter/switch_off.svg";
-constexpr const char* kOn = "art/batter/switch_on.svg";
+constexpr const char* kSwitchOff = "art/batter/switch_off.svg";
+constexpr const char* kSwitchOn = "art/batter/switch_on.svg";
 constexpr float kBatterFps = 8;  // 17 frames: the finished frame shows after 2 s of holding
 const Vec3 kMixerStart{-5, -2, 0};
 const Vec3 kWiskStart{5, -2, 0};
@@ -44,11 +44,6 @@ std::vector<std::string> BatterFrames() {
   std::vector<std::string> frames;
   for (int i = 1; i <= 17; ++i) frames.push_back("art/batter/" + std::to_string(i) + ".svg");
   return frames;
-}
-
-void ExpectAt(const GameObject& o, Vec3 at) {
-  EXPECT_NEAR(o.transform.localPosition.x, at.x, 1e-3) << o.name;
-  EXPECT_NEAR(o.transform.localPosition.y, at.y, 1e-3) << o.name;
 }
 
 // The whisking step built as the batter scene has it: two tools whose press and release reach the step through
@@ -86,9 +81,9 @@ class MixerWiskStep : public testing::EngineFixture {
     wisk->Batter->loop = false;
     wisk->Batter->SetEnabled(false);
     wisk->MixerOnOfBtn = &engine.CreateObject("Switch", mixer).AddComponent<SpriteRenderer>();
-    wisk->MixerOnOfBtn->image = kOff;
-    wisk->OffBtn = kOff;
-    wisk->OnBtn = kOn;
+    wisk->MixerOnOfBtn->image = kSwitchOff;
+    wisk->OffBtn = kSwitchOff;
+    wisk->OnBtn = kSwitchOn;
     wisk->GreenLight = &Hidden("GreenLight");
     buttons = &engine.CreateObject("ToolButtons");
     wisk->Bar = &Hidden("Bar");
@@ -223,7 +218,7 @@ TEST_P(MixerWiskChosenTool, PressRunsTheChosenTool) {
   ASSERT_TRUE(wisk->IsFilling());
   EXPECT_EQ(wisk->MixerAnim->enabled(), mixerRuns);
   EXPECT_EQ(wisk->GreenLight->activeSelf(), mixerRuns);
-  EXPECT_EQ(wisk->MixerOnOfBtn->image, mixerRuns ? kOn : kOff);
+  EXPECT_EQ(wisk->MixerOnOfBtn->image, mixerRuns ? kSwitchOn : kSwitchOff);
   EXPECT_EQ(Tweening(*mixer), mixerRuns);
   EXPECT_EQ(Tweening(*whisk), !mixerRuns);
   EXPECT_EQ(wisk->MixerSound->IsPlaying(), mixerRuns);

@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kOpen = "art/oven/door_open.svg";
 constexpr const char* kClose = "art/oven/door_closed.svg";
-constexpr const char* kOn = "art/oven/door_running.svg";
+constexpr const char* kDoorRunning = "art/oven/door_running.svg";
 
 // An oven scene built in code, the remote OvenAd chosen per test, the door and the mold bound through the press
 // relay as the scene file binds them, and a finger that taps where the player would.
@@ -98,7 +98,7 @@ class OvenFixture : public testing::EngineFixture {
     oven->TempIndi = tempIndi;
     oven->Open = kOpen;
     oven->Close = kClose;
-    oven->On = kOn;
+    oven->On = kDoorRunning;
     oven->_OvenDoor = doorArea;
     oven->_CakeMold = moldArea;
     oven->CakeMold = mold;
@@ -194,7 +194,7 @@ TEST_F(OvenBakeTest, DoorTapOpensOnlyAClosedDoorButAlwaysMovesOnToTheMold) {
     const char* before;
     const char* after;
   };
-  for (Case c : {Case{kClose, kOpen}, Case{kOn, kOn}, Case{"art/oven/other.svg", "art/oven/other.svg"}}) {
+  for (Case c : {Case{kClose, kOpen}, Case{kDoorRunning, kDoorRunning}, Case{"art/oven/other.svg", "art/oven/other.svg"}}) {
     SCOPED_TRACE(c.before);
     ResetWorld();
     OpenEmptyScene("OvenBake");
@@ -227,8 +227,8 @@ TEST_F(OvenBakeTest, WithoutTheRemoteOvenAdTheBakeRunsStraightThroughIn5_61Secon
     float knobZ;
   };
   const Moment moments[] = {
-      {0.6, kOpen, 30, false, 0}, {1.0, kClose, 50, false, 0}, {1.7, kOn, 50, true, -90},
-      {3.5, kOn, 50, true, -90},  {4.5, kClose, 50, false, 0}, {4.9, kOpen, 30, false, 0},
+      {0.6, kOpen, 30, false, 0}, {1.0, kClose, 50, false, 0}, {1.7, kDoorRunning, 50, true, -90},
+      {3.5, kDoorRunning, 50, true, -90},  {4.5, kClose, 50, false, 0}, {4.9, kOpen, 30, false, 0},
   };
   for (const Moment& m : moments) {
     Frames(FramesFor(m.at - SinceMoldTap()));
@@ -291,7 +291,7 @@ TEST_F(OvenBakeTest, WithTheRemoteOvenAdTheBakeStopsForTheBreakWhileTheOvenKeeps
   int pulsesAtBreak = Pulses();
   Seconds(10);
   EXPECT_EQ(engine.sceneName(), "OvenBake") << "the bake waits for the ad panel";
-  EXPECT_EQ(door->image, kOn);
+  EXPECT_EQ(door->image, kDoorRunning);
   EXPECT_TRUE(light->activeSelf());
   EXPECT_TRUE(oven->OvenWorkSound->IsPlaying());
   EXPECT_NEAR(Pulses() - pulsesAtBreak, FramesFor(10), 1) << "one pulse a frame through the break";

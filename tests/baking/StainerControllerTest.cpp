@@ -17,7 +17,7 @@
 namespace cakery {
 namespace {
 
-const Vec3 kExit{5, 3, 0};
+const Vec3 kSieveExit{5, 3, 0};
 
 // The sieve over an empty bowl, its press and release bound to the step as the scene binds them.
 class FlourStep : public testing::IngredientStepFixture {
@@ -35,7 +35,7 @@ class FlourStep : public testing::IngredientStepFixture {
     flour->StainerFlour = &Object("StainerFlour");
     flour->BowlFlour = &Object("BowlFlour");
     flour->BowlFlour->transform.localScale = {1, 0, 1};
-    flour->destPos = &Object("destPos", kExit);
+    flour->destPos = &Object("destPos", kSieveExit);
     flour->Indi = &Object("Indi");
     flour->Indi->SetActive(false);
     flour->FlourPar = &Object("FlourPar").AddComponent<ParticleEmitter>();
@@ -151,8 +151,8 @@ TEST_F(FlourStep, AFullBowlWaitsForTheReleaseAndFinishesOnce) {
   EXPECT_FALSE(sieve->GetComponent<BoxCollider2D>()) << "the sieve cannot be pressed again";
   EXPECT_EQ(Vibrations(), std::vector<int>{10});
   Seconds(0.4);
-  EXPECT_NEAR(sieve->transform.localPosition.x, kExit.x, 1e-3);
-  EXPECT_NEAR(sieve->transform.localPosition.y, kExit.y, 1e-3);
+  EXPECT_NEAR(sieve->transform.localPosition.x, kSieveExit.x, 1e-3);
+  EXPECT_NEAR(sieve->transform.localPosition.y, kSieveExit.y, 1e-3);
   EXPECT_TRUE(flour->bar->activeSelf()) << "hiding the bar is the scene's business";
 
   Tap(*sieve);

@@ -15,7 +15,7 @@ namespace cakery {
 namespace {
 
 const Vec3 kLanding{1.5f, 0.5f, 0};
-const Vec3 kExit{6, 3, 0};
+const Vec3 kBoxExit{6, 3, 0};
 
 // The sugar box beside the bowl, its touch area off as the scene supplies it, its press bound to OnSugarDown.
 class SugarStep : public testing::IngredientStepFixture {
@@ -30,7 +30,7 @@ class SugarStep : public testing::IngredientStepFixture {
     sugar->SugarBoxArea = &TouchArea(*box, false);
     box->AddComponent<OnDown>().OnClick.AddListener([this] { sugar->OnSugarDown(); });
     sugar->SugarPos = &Object("SugarPos", kLanding);
-    sugar->ExiPos = &Object("ExiPos", kExit);
+    sugar->ExiPos = &Object("ExiPos", kBoxExit);
     sugar->SugarPar = &Object("SugarPar").AddComponent<ParticleEmitter>();
     sugar->Indi = &Object("Indi");
     sugar->Indi->SetActive(false);
@@ -98,7 +98,7 @@ TEST_F(SugarStep, ThePourRunsItsTimelineAndCompletesAt3Point8Seconds) {
   }
   EXPECT_FLOAT_EQ(Heap(), 1);
   EXPECT_NEAR(Tilt(), 0, 1e-3);
-  EXPECT_NEAR(box->transform.localPosition.x, kExit.x, 1e-3);
+  EXPECT_NEAR(box->transform.localPosition.x, kBoxExit.x, 1e-3);
   EXPECT_EQ(Vibrations(), std::vector<int>{10});
   EXPECT_EQ(vibrationsAtCompletion, 1u) << "the vibration comes before the completion";
 }

@@ -19,8 +19,8 @@
 namespace cakery {
 namespace {
 
-constexpr const char* kOff = "off.svg";
-constexpr const char* kOn = "on.svg";
+constexpr const char* kButtonOff = "off.svg";
+constexpr const char* kButtonOn = "on.svg";
 constexpr const char* kFinal = "final.svg";
 const Color kShake{1, 0.6f, 0.7f, 1};
 const Vec3 kBoxPos{1.45f, 2.85f, 0};
@@ -45,7 +45,7 @@ class BlendScene : public testing::FlavourFixture {
     auto& area = button->AddComponent<BoxCollider2D>();
     area.SetEnabled(false);
     buttonSprite = &button->AddComponent<SpriteRenderer>();
-    buttonSprite->image = kOff;
+    buttonSprite->image = kButtonOff;
     auto& relay = button->AddComponent<OnDown>();
     GameObject& box = Hidden("CreamBox", {8, 3.2f, 0});
     GameObject& spout = Object("Spout", {0, 1, 0}, &box);
@@ -74,8 +74,8 @@ class BlendScene : public testing::FlavourFixture {
     c->ShakeColor = kShake;
     c->FinalSp = kFinal;
     c->OffBtn = buttonSprite;
-    c->OffSp = kOff;
-    c->OnSp = kOn;
+    c->OffSp = kButtonOff;
+    c->OnSp = kButtonOn;
     c->EnterSound = &Sound("swoosh");
     c->BlenderSound = &Sound("blender", true);
     c->CreamSound = &Sound("pour", true);
@@ -264,7 +264,7 @@ TEST_F(BlendScene, TheButtonBlendsOnceThenTheBlenderLeavesForTheBatterWithAnAdDu
   mark = engine.time.time;
   ReleaseAt(Aim(*button));
   EXPECT_FALSE(c->HandIndi2->activeSelf());
-  EXPECT_EQ(buttonSprite->image, kOn);
+  EXPECT_EQ(buttonSprite->image, kButtonOn);
   EXPECT_TRUE(c->BlenderSound->IsPlaying());
   EXPECT_FALSE(c->StrawParent->activeSelf());
   EXPECT_FALSE(c->BlenderBtn->enabled());
@@ -280,10 +280,10 @@ TEST_F(BlendScene, TheButtonBlendsOnceThenTheBlenderLeavesForTheBatterWithAnAdDu
   At(5.05);
   EXPECT_FALSE(shake->enabled());
   EXPECT_FALSE(c->BlenderSound->IsPlaying());
-  EXPECT_EQ(buttonSprite->image, kOn);
+  EXPECT_EQ(buttonSprite->image, kButtonOn);
   At(5.25);
   EXPECT_NEAR(button->transform.localEulerAngles.z, 0, 1e-2);
-  EXPECT_EQ(buttonSprite->image, kOff);
+  EXPECT_EQ(buttonSprite->image, kButtonOff);
   EXPECT_EQ(milkSprite->image, kFinal);
   At(6.7);
   EXPECT_NEAR(c->Blender->transform.localPosition.x, 11, 1e-3);

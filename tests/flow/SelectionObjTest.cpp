@@ -16,7 +16,7 @@
 namespace cakery {
 namespace {
 
-constexpr int kCakes = 6;
+constexpr int kCakeCount = 6;
 
 class SelectionScreen : public testing::MenuFixture {
  protected:
@@ -27,7 +27,7 @@ class SelectionScreen : public testing::MenuFixture {
     selection = &screen.AddComponent<SelectionObj>();
     GameObject& list = engine.CreateObject("CakeParent");
     selection->CakeParent = &list.AddComponent<RectTransform>();
-    for (int i = 0; i < kCakes; ++i) {
+    for (int i = 0; i < kCakeCount; ++i) {
       GameObject& lit = engine.CreateObject("Cake" + std::to_string(i));
       lit.SetActive(false);
       selection->AllCake.emplace_back(lit);
@@ -43,7 +43,7 @@ class SelectionScreen : public testing::MenuFixture {
   }
   std::vector<bool> Revealed() const {
     std::vector<bool> out;
-    for (int i = 0; i < kCakes; ++i) {
+    for (int i = 0; i < kCakeCount; ++i) {
       bool lit = selection->AllCake[i]->activeSelf();
       EXPECT_NE(lit, selection->DrakCake[i]->activeSelf()) << "cake " << i << " shows both looks or neither";
       out.push_back(lit);
@@ -100,7 +100,7 @@ TEST_F(SelectionScreen, BakeClickStartsTheChosenCakeFromTheSelection) {
   LevelMenager::Instance = &catalogue;
   GameObject& music = engine.CreateObject("Music");
   BgSoundHandler& player = music.AddComponent<BgSoundHandler>();
-  for (int i = 0; i < kCakes; ++i) {
+  for (int i = 0; i < kCakeCount; ++i) {
     SoundSource& track = music.AddChild("Track" + std::to_string(i)).AddComponent<SoundSource>();
     track.clip = "sounds/track" + std::to_string(i) + ".wav";
     player.BgSounds.emplace_back(track);

@@ -17,8 +17,8 @@
 namespace cakery {
 namespace {
 
-constexpr const char* kOn = "art/ui/on.svg";
-constexpr const char* kOff = "art/ui/off.svg";
+constexpr const char* kToggleOn = "art/ui/on.svg";
+constexpr const char* kToggleOff = "art/ui/off.svg";
 constexpr const char* kSceneIcon = "art/ui/scene-icon.svg";
 
 class SettingsPopup : public testing::MenuFixture {
@@ -34,8 +34,8 @@ class SettingsPopup : public testing::MenuFixture {
     settings->VibImg = &panel.AddChild("Vib").AddComponent<UIImage>();
     settings->SoundImg->image = kSceneIcon;
     settings->VibImg->image = kSceneIcon;
-    settings->OnSp = kOn;
-    settings->OffSp = kOff;
+    settings->OnSp = kToggleOn;
+    settings->OffSp = kToggleOff;
     Frames(1);
   }
   void Show() {
@@ -60,8 +60,8 @@ TEST_F(SettingsPopup, ShowingGrowsThePopupAndShowsWhatIsOff) {
   };
   // The icons are only switched for a setting that is off; the scene's icons show on. 2 reads as on.
   const std::vector<Case> cases{
-      {1, 1, 1, kSceneIcon, kSceneIcon}, {0, 1, 0, kOff, kSceneIcon}, {1, 0, 1, kSceneIcon, kOff},
-      {2, 0, 1, kSceneIcon, kOff},       {0, 0, 0, kOff, kOff},
+      {1, 1, 1, kSceneIcon, kSceneIcon}, {0, 1, 0, kToggleOff, kSceneIcon}, {1, 0, 1, kSceneIcon, kToggleOff},
+      {2, 0, 1, kSceneIcon, kToggleOff},       {0, 0, 0, kToggleOff, kToggleOff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Vib " + std::to_string(c.vib));
@@ -92,11 +92,11 @@ TEST_F(SettingsPopup, SoundClickTogglesTheVolumeIconAndKey) {
     settings->SoundClick();
     EXPECT_EQ(engine.store().GetInt("Sound"), 1 - start);
     EXPECT_EQ(Volume(), static_cast<float>(1 - start));
-    EXPECT_EQ(settings->SoundImg->image, start ? kOff : kOn);
+    EXPECT_EQ(settings->SoundImg->image, start ? kToggleOff : kToggleOn);
     settings->SoundClick();
     EXPECT_EQ(engine.store().GetInt("Sound"), start);
     EXPECT_EQ(Volume(), static_cast<float>(start));
-    EXPECT_EQ(settings->SoundImg->image, start ? kOn : kOff);
+    EXPECT_EQ(settings->SoundImg->image, start ? kToggleOn : kToggleOff);
     Hide();
   }
 }
@@ -108,13 +108,13 @@ TEST_F(SettingsPopup, VibClickTogglesTheSettingThatGatesEveryVibration) {
   EXPECT_TRUE(Events("haptics").empty()) << "no vibration while Vib is 0";
   settings->VibClick();
   EXPECT_EQ(engine.store().GetInt("Vib"), 1);
-  EXPECT_EQ(settings->VibImg->image, kOn);
+  EXPECT_EQ(settings->VibImg->image, kToggleOn);
   Vibration::Vibrate(engine.store(), 10);
   ASSERT_EQ(Events("haptics").size(), 1u);
   EXPECT_NE(Events("haptics")[0].find("\"ms\":10"), std::string::npos);
   settings->VibClick();
   EXPECT_EQ(engine.store().GetInt("Vib"), 0);
-  EXPECT_EQ(settings->VibImg->image, kOff);
+  EXPECT_EQ(settings->VibImg->image, kToggleOff);
   Vibration::Vibrate(engine.store(), 25);
   EXPECT_EQ(Events("haptics").size(), 1u);
 }
@@ -195,7 +195,7 @@ TEST_F(SecondSoundToggle, ItsOnValueShowsAsOnInTheSettingsPopup) {
   settings.SoundImg = &popup.AddComponent<UIImage>();
   settings.VibImg = &popup.AddChild("Vib").AddComponent<UIImage>();
   settings.SoundImg->image = kSceneIcon;
-  settings.OffSp = kOff;
+  settings.OffSp = kToggleOff;
   engine.store().SetInt("Vib", 1);
   popup.SetActive(true);
   Frames(1);

@@ -35,6 +35,11 @@ class EngineFixture : public ::testing::Test {
     o.transform.localPosition = at;
     return o;
   }
+  // The object stands at this local x and y.
+  static void ExpectAt(const GameObject& o, Vec3 at) {
+    EXPECT_NEAR(o.transform.localPosition.x, at.x, 1e-3) << o.name;
+    EXPECT_NEAR(o.transform.localPosition.y, at.y, 1e-3) << o.name;
+  }
   // Opens an empty scene so that objects created in it are live.
   Scene& OpenEmptyScene(const std::string& name = "Test") {
     engine.OpenScene(std::make_unique<Scene>(name));

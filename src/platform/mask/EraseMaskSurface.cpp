@@ -168,7 +168,7 @@ void EraseMaskSurface::Notify() {
   float fraction = ErasedFraction();
   for (const auto& [id, handler] : snapshot) {
     bool stillThere =
-        std::any_of(subscribers_.begin(), subscribers_.end(), [id](const auto& s) { return s.first == id; });
+        std::any_of(subscribers_.begin(), subscribers_.end(), [key = id](const auto& s) { return s.first == key; });
     if (stillThere && handler) handler(fraction);
   }
 }

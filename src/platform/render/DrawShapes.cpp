@@ -6,7 +6,6 @@
 namespace cakery {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 Vec2 PointIn(Rect r, Vec2 uv) { return {r.x + uv.x * r.w, r.y + uv.y * r.h}; }
 

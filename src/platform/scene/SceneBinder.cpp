@@ -7,7 +7,6 @@ namespace cakery {
 namespace {
 using json = nlohmann::json;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // GameObject::Find takes "" for the object itself and skips empty names, so "@", "@A//B" and "@A/" are refused here.
 void CheckPath(std::string_view path, std::string_view written) {

@@ -2,6 +2,8 @@
 
 namespace cakery {
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 namespace {
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;

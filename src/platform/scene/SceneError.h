@@ -25,4 +25,7 @@ class SceneError : public std::runtime_error {
   std::vector<std::string> problems_;
 };
 
+// A name as a problem line shows it: in double quotes, so an empty or spaced name is visible.
+std::string Quoted(std::string_view text);
+
 }  // namespace cakery

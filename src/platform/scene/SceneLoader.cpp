@@ -5,12 +5,12 @@
 
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/SceneBinder.h"
+#include "platform/scene/SceneError.h"
 #include "platform/scene/SceneParser.h"
 
 namespace cakery {
 
 namespace {
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A component waiting for its fields, once the whole tree exists.
 struct PendingFields {

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
+
 namespace cakery {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 
 // Four falling arcs of shrinking height, each landing on 1.

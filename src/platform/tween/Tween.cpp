@@ -13,7 +13,6 @@
 namespace cakery {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 int WidthOf(Tween::Property property) {
   switch (property) {

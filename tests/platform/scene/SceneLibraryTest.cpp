@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 const char* kGoodScene = R"({"version": 1, "objects": [ {"name": "Bowl", "components": [{"type": "Sprite"}]} ]})";
 
-class SceneLibraryTest : public testing::Test {
+class SceneLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEngineClasses(ClassRegistry::Global());

@@ -78,7 +78,7 @@ class LoaderCounter : public Script {
   }
 };
 
-class SceneLoaderTest : public testing::Test {
+class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();

@@ -205,7 +205,7 @@ TEST_F(SettingsStoreTest, KeysAndValuesWithSqlMetacharactersAreStoredVerbatim) {
   }
   auto store = SettingsStore::Open(File());
   for (const std::string& key : keys) {
-    SCOPED_TRACE(testing::PrintToString(key));
+    SCOPED_TRACE(::testing::PrintToString(key));
     EXPECT_EQ(store->GetString(key, "missing"), "value of " + key);
   }
   EXPECT_EQ(store->GetInt("plain"), 3);
