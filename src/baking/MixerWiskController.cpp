@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "flow/AdTimer.h"
+#include "ads/InSceneAdBreak.h"
 #include "flow/Vibration.h"
 #include "platform/animation/FrameAnimator.h"
 #include "platform/audio/SoundSource.h"
@@ -33,6 +33,12 @@ constexpr double kPulseGap = 0.00025;  // shorter than any frame: one pulse a fr
 std::string ImageName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 }  // namespace
+
+AdBreak MixerWiskController::AdBreakPoint() {
+  return {"MixerWiskController", &AfterWisk, "AfterWisking", "Ad Showed Wisking", [] {
+            if (MixerWiskController* whisking = instance.Get()) whisking->AfterAdWisk();
+          }};
+}
 
 void MixerWiskController::Describe(ClassBuilder<MixerWiskController>& c) {
   c.Field("Mixer", &MixerWiskController::Mixer)
@@ -166,13 +172,7 @@ void MixerWiskController::StopTools() {
 void MixerWiskController::Complete() {
   for (Ref<GameObject>& item : itemToFalse)
     if (item) item->SetActive(false);
-  if (!AdsSplash) {
-    AfterAdWisk();
-    return;
-  }
-  AfterWisk = true;
-  AdTimer::ADShow = true;
-  AdsSplash->SetActive(true);
+  InSceneAdBreak::Begin(AdBreakPoint(), AdsSplash.Get(), [this] { AfterAdWisk(); });
 }
 
 void MixerWiskController::AfterAdWisk() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBreaks.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -33,6 +34,8 @@ class MixerWiskController : public Script {
   static Ref<MixerWiskController> instance;
   // The whisking ad break is pending: set when the step shows its splash, cleared when AnimCom takes it.
   static bool AfterWisk;
+  // The whisking ad break, as the ad panel's AnimCom takes it.
+  static AdBreak AdBreakPoint();
 
   Ref<GameObject> Mixer;
   Ref<GameObject> Wisk;

@@ -1,6 +1,7 @@
 #include "baking/OvenBake.h"
 
 #include "ads/AdsRemoteSettings.h"
+#include "ads/InSceneAdBreak.h"
 #include "flow/AdTimer.h"
 #include "flow/LevelMenager.h"
 #include "flow/SceneHandoff.h"
@@ -18,6 +19,12 @@ namespace cakery {
 Ref<OvenBake> OvenBake::instance;
 bool OvenBake::OvenAd = false;
 double OvenBake::bakeTimer = 4;
+
+AdBreak OvenBake::AdBreakPoint() {
+  return {"OvenBake", &OvenAd, kPlacement, "Ad Showed Oven", [] {
+            if (OvenBake* oven = instance.Get()) oven->AfterAdOvenContinue();
+          }};
+}
 
 void OvenBake::Describe(ClassBuilder<OvenBake>& c) {
   c.Field("OvenDoor", &OvenBake::OvenDoor)
@@ -121,13 +128,11 @@ void OvenBake::AdDecision() {
     return;
   }
   store().SetInt(SceneHandoff::kFirstTimeKey, 1);
-  OvenAd = true;
-  AdTimer::ADShow = true;
-  AdSplash->SetActive(true);
+  InSceneAdBreak::Begin(AdBreakPoint(), AdSplash.Get(), [this] { AfterAdOvenContinue(); });
 }
 
 void OvenBake::AfterAdOvenContinue() {
-  AdSplash->SetActive(false);
+  if (AdSplash) AdSplash->SetActive(false);
   bakeTimer = kTimerSeconds;
   StartSequence(BakeTimer());
 }

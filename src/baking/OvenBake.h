@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBreaks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
@@ -58,6 +59,8 @@ class OvenBake : public Script {
   static bool OvenAd;
   // Seconds the bake timer waits; every continuation sets it before starting the timer.
   static double bakeTimer;
+  // The oven's ad break, as the ad panel's AnimCom takes it.
+  static AdBreak AdBreakPoint();
 
   // Takes instance, clears OvenAd and slides the mold in.
   void Start() override;

@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "flow/AdTimer.h"
-#include "flow/LevelMenager.h"
-#include "flow/SceneHandoff.h"
-#include "flow/SplashObj.h"
-#include "monetization/AdsManager.h"
 #include "platform/core/Log.h"
-#include "platform/services/Services.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace cakery {
@@ -37,13 +31,20 @@ T* At(const std::vector<Ref<T>>& list, int i, const char* listName) {
   return nullptr;
 }
 
-AdsManager* Ads(const char* what) {
-  AdsManager* ads = AdsManager::Instance.Get();
-  if (!ads) Log::Warning(std::string("no ad service to ") + what + "; the scene goes on");
-  return ads;
-}
-
 }  // namespace
+
+StrawDecor::StrawDecor()
+    : DecorationEnding({.adBreak = &StrawDecor::AdBreakPoint,
+                        .mrecAtCompletion = false,
+                        .beforeEndButtons = kBeforeEndButtons,
+                        .asksForReview = true,
+                        .choicesVibrate = false}) {}
+
+AdBreak StrawDecor::AdBreakPoint() {
+  return {"StrawDecor", &IsComplete, "SceneComplete", "Ad Showed StrawDecor", [] {
+            if (StrawDecor* decor = instance.Get()) decor->AfterAdOnComplete();
+          }};
+}
 
 void StrawDecor::Describe(ClassBuilder<StrawDecor>& c) {
   c.Field("Plate", &StrawDecor::Plate)
@@ -63,13 +64,7 @@ void StrawDecor::Describe(ClassBuilder<StrawDecor>& c) {
       .Field("enterSound", &StrawDecor::enterSound)
       .Field("BtnClickSound", &StrawDecor::BtnClickSound)
       .Field("IngreSound", &StrawDecor::IngreSound)
-      .Field("FinalSound", &StrawDecor::FinalSound)
       .Field("CreamSound", &StrawDecor::CreamSound)
-      .Field("ConfettiPar", &StrawDecor::ConfettiPar)
-      .Field("HomeBtn", &StrawDecor::HomeBtn)
-      .Field("AdSplash", &StrawDecor::AdSplash)
-      .Field("RetryBtn", &StrawDecor::RetryBtn)
-      .Field("NextBtn", &StrawDecor::NextBtn)
       .Handler("CreamClick", &StrawDecor::CreamClick)
       .Handler("CreamNext", &StrawDecor::CreamNext)
       .Handler("SprinklesClick", &StrawDecor::SprinklesClick)
@@ -78,10 +73,8 @@ void StrawDecor::Describe(ClassBuilder<StrawDecor>& c) {
       .Handler("ToppinsNext", &StrawDecor::ToppinsNext)
       .Handler("BottomCream_Click", &StrawDecor::BottomCream_Click)
       .Handler("BottomDecorNext", &StrawDecor::BottomDecorNext)
-      .Handler("CompleteScene", &StrawDecor::CompleteScene)
-      .Handler("AfterAdOnComplete", &StrawDecor::AfterAdOnComplete)
-      .Handler("Next_Click", &StrawDecor::Next_Click)
-      .Handler("Retry_Click", &StrawDecor::Retry_Click);
+      .Handler("AfterAdOnComplete", &StrawDecor::AfterAdOnComplete);
+  DescribeEnding(c);
 }
 
 // Set this early so the ad panel finds the scene even if it starts in the same frame.
@@ -147,63 +140,6 @@ StepSequence StrawDecor::CreamScl() {
 
 void StrawDecor::BottomDecorNext() { PackingScene->SetActive(true); }
 
-void StrawDecor::CompleteScene() {
-  ConfettiPar->SetActive(true);
-  HomeBtn->SetActive(false);
-  FinalSound->Play();
-  StartSequence(OnComplete());
-}
-
-StepSequence StrawDecor::OnComplete() {
-  co_await Wait(kBeforeAdBreak);
-  // Without a panel nothing would ever take the flag, and a flag left set would divert the next loading screen's
-  // ad break here: so the break is skipped and the end comes at once.
-  if (!AdSplash) {
-    Log::Warning("StrawDecor: no ad panel; the end buttons come without an ad break");
-    AfterAdOnComplete();
-    co_return;
-  }
-  IsComplete = true;
-  AdTimer::ADShow = true;
-  AdSplash->SetActive(true);
-}
-
-void StrawDecor::AfterAdOnComplete() {
-  if (AdSplash) AdSplash->SetActive(false);
-  StartSequence(AfterComplete());
-}
-
-StepSequence StrawDecor::AfterComplete() {
-  if (AdsManager* ads = Ads("show the medium rectangle")) ads->ShowMREC();
-  co_await Wait(kBeforeEndButtons);
-  RetryBtn->gameObject().SetActive(true);
-  NextBtn->gameObject().SetActive(true);
-  SlideUp(*NextBtn, kEndButtonY);
-  SlideUp(*RetryBtn, kEndButtonY);
-  Services::Current().review.Request();
-}
-
-void StrawDecor::Next_Click() {
-  if (AdsManager* ads = Ads("hide the medium rectangle")) ads->HideMREC();
-  LevelMenager* levels = LevelMenager::Instance.Get();
-  if (!levels) {
-    // Without the catalogue the next level is unknown; the main menu can still start it.
-    Log::Warning("StrawDecor: no level catalogue for next; back to the main menu");
-    SceneHandoff::Open(*this, SplashObj::kMainMenu);
-    return;
-  }
-  levels->LevelIncrease();
-  SplashObj::Cont_Pos = kNextContPos;
-  levels->PlayBtn();
-}
-
-void StrawDecor::Retry_Click() {
-  if (LevelMenager* levels = LevelMenager::Instance.Get())
-    levels->ReplayGameAnalytic();
-  else
-    Log::Warning("StrawDecor: no level catalogue to report the replay");
-  if (AdsManager* ads = Ads("hide the medium rectangle")) ads->HideMREC();
-  SceneHandoff::OpenMarked(*this, kFirstScene);
-}
+void StrawDecor::AfterAdOnComplete() { EndAfterAdBreak(); }
 
 }  // namespace cakery

@@ -2,11 +2,7 @@
 
 #include <vector>
 
-#include "platform/audio/SoundSource.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/RectTransform.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Script.h"
+#include "decoration/DecorationEnding.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/sequence/StepSequence.h"
@@ -15,21 +11,19 @@ namespace cakery {
 
 // The strawberry cake's decoration scene: the plate slides in, the player picks a cream, sprinkles, toppings and
 // the bottom dollops on bars that slide up, packs the cake as a gift, and the scene completes with confetti, an ad
-// break, a medium-rectangle ad and the next and retry buttons.
-class StrawDecor : public Script {
+// break, then the medium-rectangle ad and, 2 s later, the next and retry buttons and the review request.
+class StrawDecor : public DecorationEnding {
  public:
   static constexpr float kBarShownY = 190;
   static constexpr float kBottomBarShownY = 151;
-  static constexpr float kEndButtonY = 200;
-  static constexpr double kBeforeAdBreak = 1.5;
   static constexpr double kBeforeEndButtons = 2.0;
-  static constexpr float kNextContPos = 423.83f;
-  static constexpr const char* kFirstScene = "1.StrawberryCut";
 
   // The running script, while its scene is up; the ad break resumes the scene through it.
   static Ref<StrawDecor> instance;
   // The ad break is pending: set when the scene shows its ad panel, cleared when AnimCom takes it.
   static bool IsComplete;
+  // The strawberry decoration's ad break, as the ad panel's AnimCom takes it.
+  static AdBreak AdBreakPoint();
 
   Ref<GameObject> Plate;                         // slides in along its local x
   std::vector<Ref<GameObject>> SpreadinsCreams;  // one per cream choice, inactive until chosen
@@ -48,14 +42,9 @@ class StrawDecor : public Script {
   Ref<SoundSource> enterSound;
   Ref<SoundSource> BtnClickSound;
   Ref<SoundSource> IngreSound;
-  Ref<SoundSource> FinalSound;
   Ref<SoundSource> CreamSound;
-  Ref<GameObject> ConfettiPar;
-  Ref<GameObject> HomeBtn;
-  Ref<GameObject> AdSplash;     // carries AnimCom; inactive until completion
-  Ref<RectTransform> RetryBtn;  // inactive and below the screen until the end
-  Ref<RectTransform> NextBtn;   // inactive and below the screen until the end
 
+  StrawDecor();
   void Awake() override;
   // Runs the entry sequence: the plate slides in and the cream bar comes up.
   void Start() override;
@@ -76,22 +65,14 @@ class StrawDecor : public Script {
   void BottomCream_Click();
   // Opens the gift-packing step.
   void BottomDecorNext();
-  // Starts the decoration completion: confetti, then the ad break after 1.5 s.
-  void CompleteScene();
   // Hides the ad panel and shows the medium-rectangle ad and, 2 s later, the end buttons.
   void AfterAdOnComplete();
-  // Advances progression and starts the next level with no interstitial.
-  void Next_Click();
-  // Replays the strawberry cake from its first scene, leaving the interstitial due.
-  void Retry_Click();
 
   static void Describe(ClassBuilder<StrawDecor>& c);
 
  private:
   StepSequence Entry();
   StepSequence CreamScl();
-  StepSequence OnComplete();
-  StepSequence AfterComplete();
   void SlideUp(RectTransform& bar, float y) const;
 };
 

@@ -18,17 +18,17 @@
 #include <thread>
 #include <vector>
 
-#include "ads/AdsScripts.h"
+#include "ads/AdBreaks.h"
 #include "baking/MixerWiskController.h"
 #include "baking/OvenBake.h"
 #include "decoration/CaramelDecor.h"
 #include "decoration/DollDecor.h"
 #include "decoration/StrawDecor.h"
+#include "game/ScriptRegistry.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/DirectNetworkAdapter.h"
 #include "monetization/MonetizationServices.h"
-#include "support/LoopbackServer.h"
 #include "monetization/ThreadDispatcher.h"
 #include "platform/services/AdSdks.h"
 #include "platform/services/BackgroundWork.h"
@@ -36,6 +36,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace cakery::testing {
 
@@ -75,20 +76,11 @@ class DocumentServer : public LoopbackServer {
 // An http address on loopback that nothing listens on.
 inline std::string UnreachableUrl() { return "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/remote.json"; }
 
-// Clears every process-wide state the ad break and remote services touch.
+// Clears every process-wide state of the game and its services, with the game's ad breaks listed for the panels.
 inline void ResetAdsWorld() {
-  ResetAdsStatics();
-  AdsManager::ResetStatics();
-  AnalyticsManager::ResetStatics();
-  ThreadDispatcher::ResetStatics();
-  MonetizationServices::ResetStatics();
+  ResetGameStatics();
   Services::Reset();
-  Log::SetEnabled(true);
-  OvenBake::OvenAd = false;
-  StrawDecor::IsComplete = false;
-  MixerWiskController::AfterWisk = false;
-  DollDecor::IsDollCompleted = false;
-  CaramelDecor::IsCaramelCompleted = false;
+  RegisterAdBreaks(AdBreaks::Global());
 }
 
 // An engine with the main-thread dispatcher running, analytics traced into it and the service log kept in a

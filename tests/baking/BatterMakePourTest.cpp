@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "baking/BakingScripts.h"
 #include "baking/BatterMakePour.h"
 #include "flow/AdTimer.h"
-#include "flow/FlowScripts.h"
 #include "flow/SplashObj.h"
+#include "game/ScriptRegistry.h"
 #include "platform/animation/EffectClasses.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/audio/SoundSource.h"
@@ -50,8 +49,7 @@ struct Opening {
 class BatterMakePourStep : public testing::EngineFixture {
  protected:
   BatterMakePourStep() {
-    ResetFlowStatics();
-    AdTimer::ADShow = false;
+    ResetGameStatics();
     OpenEmptyScene("BatterMake");
     engine.SetSceneLoader([this](const std::string& name) {
       opened.push_back({name, SplashObj::LoadScene, AdTimer::ADShow, engine.store().GetInt("firsttime", -1)});
@@ -83,8 +81,7 @@ class BatterMakePourStep : public testing::EngineFixture {
     Frames(1);
   }
   ~BatterMakePourStep() override {
-    ResetFlowStatics();
-    AdTimer::ADShow = false;
+    ResetGameStatics();
   }
 
   GameObject& Marker(const std::string& name, Vec3 at) {
@@ -241,7 +238,7 @@ TEST_F(BatterMakePourStep, SceneFileWiresTheStepByName) {
   RegisterEngineClasses(registry);
   RegisterEffectClasses(registry);
   RegisterAudioClasses(registry);
-  RegisterBakingScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "MakeProcess" }, { "name": "BowlPos", "position": [0.8, 0.9, 0] }, { "name": "ExitPos", "position": [9, 4, 0] },
     { "name": "Bowl", "position": [-8, 4, 0], "components": [ { "type": "BoxCollider", "size": [2, 1.5], "enabled": false } ],

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "baking/BakingScripts.h"
 #include "baking/MixerWiskController.h"
 #include "flow/AdTimer.h"
-#include "flow/FlowScripts.h"
 #include "flow/SplashObj.h"
 #include "platform/animation/FrameAnimator.h"
 #include "platform/core/Collider2D.h"
@@ -37,8 +35,6 @@ struct Milestone {
 class BatterMakeSceneTest : public testing::LiveAdsFixture {
  protected:
   BatterMakeSceneTest() {
-    ResetFlowStatics();
-    ResetBakingStatics();
     engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
       if (name == "OvenBake") return std::make_unique<Scene>(name);
       std::unique_ptr<Scene> scene = shipped_.Load(name);
@@ -46,10 +42,6 @@ class BatterMakeSceneTest : public testing::LiveAdsFixture {
       return scene;
     });
     engine.onSceneStarted.push_back([this](const std::string& name) { scenes.push_back(name); });
-  }
-  ~BatterMakeSceneTest() override {
-    ResetBakingStatics();
-    ResetFlowStatics();
   }
 
   // The scene's own steps pick the mixer; the whisk case swaps the button and the held tool.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "baking/BakingScripts.h"
 #include "baking/EggController.h"
 #include "baking/IngredientStepsSupport.h"
+#include "game/ScriptRegistry.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/scene/EngineClasses.h"
 #include "platform/scene/SceneLoader.h"
@@ -183,7 +183,7 @@ using EggSceneFile = testing::IngredientStepFixture;
 TEST_F(EggSceneFile, WiresTheEggByName) {
   ClassRegistry registry;
   RegisterEngineClasses(registry);
-  RegisterBakingScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "StartPos", "position": [0, 0, 0] }, { "name": "CrackPos", "position": [0.5, -0.3, 0] },
     { "name": "OpenPos", "position": [0, 0.8, 0] },

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ads/AnimCom.h"
-#include "baking/BakingScripts.h"
 #include "baking/MixerWiskController.h"
 #include "flow/AdTimer.h"
+#include "game/ScriptRegistry.h"
 #include "platform/animation/EffectClasses.h"
 #include "platform/animation/FrameAnimator.h"
 #include "platform/audio/AudioClasses.h"
@@ -51,8 +51,8 @@ std::vector<std::string> BatterFrames() {
 class MixerWiskStep : public testing::EngineFixture {
  protected:
   MixerWiskStep() {
-    ResetBakingStatics();
-    AdTimer::ADShow = false;
+    ResetGameStatics();
+    RegisterAdBreaks(AdBreaks::Global());
     OpenEmptyScene("BatterMake");
     engine.store().SetInt("Vib", 1);
     GameObject& step = engine.CreateObject("WiskStep");
@@ -100,8 +100,7 @@ class MixerWiskStep : public testing::EngineFixture {
     Frames(1);
   }
   ~MixerWiskStep() override {
-    ResetBakingStatics();
-    AdTimer::ADShow = false;
+    ResetGameStatics();
   }
 
   // A tool with its touch area off, as the scene supplies it, bound to the step as the scene binds it.
@@ -390,7 +389,7 @@ TEST_F(MixerWiskStep, SceneFileWiresTheStepByName) {
   RegisterEngineClasses(registry);
   RegisterEffectClasses(registry);
   RegisterAudioClasses(registry);
-  RegisterBakingScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "MixerBtn", "position": [-4, 3, 0], "components": [ { "type": "BoxCollider" } ],
       "scripts": [ { "class": "OnDown", "OnClick": [ { "call": "@WiskStep.OnBtnClick", "args": ["Mixer"] } ] } ] },

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "ads/AdsRemoteSettings.h"
-#include "baking/BakingScripts.h"
 #include "baking/OvenBake.h"
+#include "baking/OvenTestSupport.h"
 #include "flow/AdTimer.h"
-#include "flow/FlowScripts.h"
 #include "flow/LevelMenager.h"
 #include "flow/SplashObj.h"
+#include "game/ScriptRegistry.h"
 #include "monetization/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -18,8 +18,6 @@
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedScenes.h"
-#include "game/ScriptRegistry.h"
-#include "baking/OvenTestSupport.h"
 
 namespace cakery {
 namespace {

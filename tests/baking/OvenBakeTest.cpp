@@ -8,12 +8,12 @@
 
 #include "ads/AdsRemoteSettings.h"
 #include "ads/AnimCom.h"
-#include "baking/BakingScripts.h"
 #include "baking/OvenBake.h"
+#include "baking/OvenTestSupport.h"
 #include "flow/AdTimer.h"
-#include "flow/FlowScripts.h"
 #include "flow/LevelMenager.h"
 #include "flow/SplashObj.h"
+#include "game/ScriptRegistry.h"
 #include "monetization/AdsManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Collider2D.h"
@@ -24,8 +24,6 @@
 #include "platform/input/OnDown.h"
 #include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
-#include "game/ScriptRegistry.h"
-#include "baking/OvenTestSupport.h"
 
 namespace cakery {
 namespace {
@@ -47,7 +45,10 @@ class OvenFixture : public testing::EngineFixture {
   }
   ~OvenFixture() override { ResetWorld(); }
 
-  static void ResetWorld() { ResetGameStatics(); }
+  static void ResetWorld() {
+    ResetGameStatics();
+    RegisterAdBreaks(AdBreaks::Global());
+  }
 
   GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
     GameObject& o = parent.AddChild(name);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "baking/BakingScripts.h"
 #include "baking/IngredientStepsSupport.h"
 #include "baking/StainerController.h"
+#include "game/ScriptRegistry.h"
 #include "platform/core/UIImage.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/EngineClasses.h"
@@ -210,7 +210,7 @@ using FlourSceneFile = testing::IngredientStepFixture;
 TEST_F(FlourSceneFile, WiresTheSieveByName) {
   ClassRegistry registry;
   RegisterEngineClasses(registry);
-  RegisterBakingScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "Stainer", "position": [0, 1, 0], "scale": [0.2, 0.2, 1],
       "components": [ { "type": "BoxCollider", "size": [4, 3] } ],

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "baking/BakingScripts.h"
 #include "baking/IngredientStepsSupport.h"
 #include "baking/SugarController.h"
+#include "game/ScriptRegistry.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/EngineClasses.h"
 #include "platform/scene/SceneLoader.h"
@@ -167,7 +167,7 @@ using SugarSceneFile = testing::IngredientStepFixture;
 TEST_F(SugarSceneFile, WiresTheBoxByNameInAnyScene) {
   ClassRegistry registry;
   RegisterEngineClasses(registry);
-  RegisterBakingScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "BowlSugar", "scale": [0.1, 0.1, 1] }, { "name": "SugarPos", "position": [1, 0.5, 0] },
     { "name": "ExiPos", "position": [6, 3, 0] }, { "name": "Indi", "active": false }, { "name": "Spatula", "active": false },

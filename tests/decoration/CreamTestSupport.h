@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decoration/DecorationScripts.h"
-#include "flow/FlowScripts.h"
+#include "game/ScriptRegistry.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +23,7 @@ namespace cakery::testing {
 class CreamFixture : public EngineFixture {
  protected:
   CreamFixture() {
-    ResetFlowStatics();
-    ResetDecorationStatics();
+    ResetGameStatics();
     engine.SetSceneLoader([this](const std::string& name) {
       opened.push_back(name);
       return std::make_unique<Scene>(name);
@@ -34,8 +32,7 @@ class CreamFixture : public EngineFixture {
     engine.store().SetInt("Vib", 1);
   }
   ~CreamFixture() override {
-    ResetFlowStatics();
-    ResetDecorationStatics();
+    ResetGameStatics();
   }
 
 

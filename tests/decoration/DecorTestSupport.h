@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ads/AnimCom.h"
-#include "decoration/DecorationScripts.h"
 #include "decoration/StrawDecor.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/LevelManagerOrder.h"
@@ -29,8 +28,6 @@ inline void ExpectVec3Near(Vec3 actual, Vec3 expected, float tolerance, const st
 // decoration statics cleared around each test.
 class DecorFixture : public FlowFixture {
  protected:
-  DecorFixture() { ResetDecorationStatics(); }
-  ~DecorFixture() override { ResetDecorationStatics(); }
 
 
   GameObject& Object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
@@ -131,6 +128,8 @@ class StrawDecorFixture : public DecorFixture {
     decor->AdSplash = adSplash;
     decor->RetryBtn = retry;
     decor->NextBtn = next;
+    decor->RetryScene = "1.StrawberryCut";
+    decor->Cont_Pos = 423.83f;
     holder.SetActive(true);
   }
 

@@ -259,7 +259,7 @@ TEST_F(StrawDecorEnd, NextAdvancesProgressionAndStartsTheNextCakeWithNoInterstit
   EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
   EXPECT_EQ(LevelMenager::AfterBakeScene, "2.DollCakeCream");
   EXPECT_EQ(SplashObj::DollCake_Num, 2);
-  EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, StrawDecor::kNextContPos);
+  EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, 423.83f) << "the list position the scene sets";
   EXPECT_FALSE(AdTimer::ADShow) << "the loading screen before the next level shows no interstitial";
   EXPECT_FALSE(AdsManager::Instance->MrecStatus);
   Frames(1);

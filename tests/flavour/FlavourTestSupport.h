@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flavour/FlavourScripts.h"
-#include "flow/FlowScripts.h"
+#include "game/ScriptRegistry.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -23,8 +22,7 @@ namespace cakery::testing {
 class FlavourFixture : public EngineFixture {
  protected:
   explicit FlavourFixture(const std::string& sceneName) {
-    ResetFlowStatics();
-    ResetFlavourStatics();
+    ResetGameStatics();
     engine.SetSceneLoader([this](const std::string& name) {
       opened.push_back(name);
       return std::unique_ptr<Scene>();
@@ -32,8 +30,7 @@ class FlavourFixture : public EngineFixture {
     OpenEmptyScene(sceneName);
   }
   ~FlavourFixture() override {
-    ResetFlowStatics();
-    ResetFlavourStatics();
+    ResetGameStatics();
   }
 
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "flow/FlowScripts.h"
 #include "flow/LevelData.h"
 #include "flow/LevelManagerOrder.h"
 #include "flow/LevelMenager.h"
@@ -24,7 +23,6 @@ namespace cakery::testing {
 class FlowFixture : public LiveAdsFixture {
  protected:
   FlowFixture() {
-    ResetFlowStatics();
     Log::AttachTrace(&engine.trace);
     engine.SetSceneLoader([this](const std::string& name) {
       opened.push_back(name);
@@ -33,7 +31,6 @@ class FlowFixture : public LiveAdsFixture {
   }
   ~FlowFixture() override {
     Log::AttachTrace(nullptr);
-    ResetFlowStatics();
   }
 
   std::vector<nlohmann::json> Events(const std::string& ev) const {

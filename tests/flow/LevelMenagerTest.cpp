@@ -8,6 +8,7 @@
 #include "flow/FlowTestSupport.h"
 #include "flow/LevelMenager.h"
 #include "flow/SplashObj.h"
+#include "game/ScriptRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/UIText.h"
 #include "platform/scene/ClassRegistry.h"
@@ -194,7 +195,7 @@ TEST(LevelCatalogueScene, ReadsItsEntriesFromTheSceneFile) {
   Engine engine;
   ClassRegistry registry;
   RegisterEngineClasses(registry);
-  RegisterFlowScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [{"name": "Levels", "scripts": [
       {"class": "LevelMenager", "Levels": [
         {"CakeName": "Caramelcake", "Scenes": ["1.CaramelMaking"], "AfterBakeScenes": ["3.CaramelCreamCake"]},

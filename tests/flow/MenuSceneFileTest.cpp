@@ -22,7 +22,7 @@ using MenuSceneFile = testing::MenuFixture;
 TEST_F(MenuSceneFile, ButtonsReachTheMenuScriptsByTheirSceneNames) {
   ClassRegistry registry;
   RegisterEngineClasses(registry);
-  RegisterMenuScripts(registry);
+  RegisterGameScripts(registry);
   auto scene = SceneLoader(registry).LoadText(R"({"version": 1, "objects": [
     { "name": "Settings", "scripts": [ { "class": "SettingsObj", "Pop": "@Settings/Pop",
         "SoundImg": "@Settings/Pop/Sound", "VibImg": "@Settings/Pop/Vib", "OnSp": "on.svg", "OffSp": "off.svg" } ],

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/FlowScripts.h"
-#include "flow/MenuScripts.h"
+#include "game/ScriptRegistry.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,8 +21,7 @@ namespace cakery::testing {
 class MenuFixture : public EngineFixture {
  protected:
   MenuFixture() {
-    ResetFlowStatics();
-    ResetMenuStatics();
+    ResetGameStatics();
     Services::Reset();
     AnalyticsManager::Configure({}, &engine.trace);
     Log::AttachTrace(&engine.trace);
@@ -31,10 +29,8 @@ class MenuFixture : public EngineFixture {
   }
   ~MenuFixture() override {
     Log::AttachTrace(nullptr);
-    AnalyticsManager::ResetStatics();
     Services::Reset();
-    ResetMenuStatics();
-    ResetFlowStatics();
+    ResetGameStatics();
   }
 
   // The trace lines of one event kind ("analytics", "log", "haptics"...).

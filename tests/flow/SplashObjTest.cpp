@@ -89,7 +89,7 @@ TEST(SceneHandoffTest, MarkedHandoffAloneRecordsAFinishedMiniGame) {
     EXPECT_EQ(opened, std::vector<std::string>{"LoadingScene"});
     EXPECT_EQ(engine.store().GetInt(SceneHandoff::kFirstTimeKey), marked ? 1 : 0);
   }
-  ResetFlowStatics();
+  ResetGameStatics();
 }
 
 }  // namespace

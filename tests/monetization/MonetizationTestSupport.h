@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsScripts.h"
+#include "game/ScriptRegistry.h"
 #include "monetization/AdsManager.h"
 #include "monetization/ConsentController.h"
 #include "monetization/DirectNetworkAdapter.h"
 #include "monetization/FetchAdsRemoteSettings.h"
 #include "monetization/InternetPanelManager.h"
 #include "monetization/MediationNetworkAdapter.h"
-#include "monetization/MonetizationScripts.h"
 #include "monetization/MonetizationServices.h"
 #include "monetization/ThreadDispatcher.h"
 #include "platform/scene/ClassRegistry.h"
@@ -60,7 +59,7 @@ class ServiceFixture : public EngineFixture {
  protected:
   ServiceFixture() {
     RegisterEngineClasses(ClassRegistry::Global());
-    RegisterMonetizationScripts(ClassRegistry::Global());
+    RegisterGameScripts(ClassRegistry::Global());
     ServiceLogger::SetEcho(false);
     MonetizationServices::SetAssetsDir(std::string(CAKERY_TEST_DATA) + "/../../assets");
     OpenEmptyScene();
@@ -70,8 +69,7 @@ class ServiceFixture : public EngineFixture {
     // The SDK threads go first, so nothing they still post reaches the next test.
     sdks.reset();
     BackgroundWork::WaitForAll();
-    ResetMonetizationStatics();
-    ResetAdsStatics();
+    ResetGameStatics();
     Services::Reset();
   }
 
