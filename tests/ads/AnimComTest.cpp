@@ -5,6 +5,8 @@
 
 #include "ads/AdsTestSupport.h"
 #include "ads/AnimCom.h"
+#include "ads/InSceneAdBreak.h"
+#include "flow/AdTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,7 +43,7 @@ std::vector<bool> Flags() {
 }
 
 // The five scenes' scripts (so each class's instance refers to a live script) and an ad panel carrying AnimCom.
-class AdBreak : public LiveAdsFixture {
+class AdBreakPanel : public LiveAdsFixture {
  protected:
   // Without StartAds first, an ad service with no network: it is asked for every break and never shows one.
   void BuildScenes(bool withAdService = true) {
@@ -72,7 +74,7 @@ class AdBreak : public LiveAdsFixture {
   AnimCom* anim = nullptr;
 };
 
-TEST_F(AdBreak, EachPendingFlagRequestsItsPlacementAndResumesItsScene) {
+TEST_F(AdBreakPanel, EachPendingFlagRequestsItsPlacementAndResumesItsScene) {
   BuildScenes();
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.scene);
@@ -86,7 +88,7 @@ TEST_F(AdBreak, EachPendingFlagRequestsItsPlacementAndResumesItsScene) {
   }
 }
 
-TEST_F(AdBreak, RequestLogsTheRowsLine) {
+TEST_F(AdBreakPanel, RequestLogsTheRowsLine) {
   BuildScenes();
   for (const Row& row : Rows()) {
     *row.flag = true;
@@ -96,7 +98,7 @@ TEST_F(AdBreak, RequestLogsTheRowsLine) {
   }
 }
 
-TEST_F(AdBreak, TakesOneFlagPerCallInTableOrder) {
+TEST_F(AdBreakPanel, TakesOneFlagPerCallInTableOrder) {
   BuildScenes();
   for (const Row& row : Rows()) *row.flag = true;
   std::vector<std::string> placements;
@@ -111,7 +113,7 @@ TEST_F(AdBreak, TakesOneFlagPerCallInTableOrder) {
             (std::vector<std::string>{"OvenScene", "SceneComplete", "AfterWisking", "SceneComplete", "SceneComplete"}));
 }
 
-TEST_F(AdBreak, OvenAndWhiskingPendingTogetherTheOvenGoesFirst) {
+TEST_F(AdBreakPanel, OvenAndWhiskingPendingTogetherTheOvenGoesFirst) {
   BuildScenes();
   OvenBake::OvenAd = true;
   MixerWiskController::AfterWisk = true;
@@ -121,7 +123,7 @@ TEST_F(AdBreak, OvenAndWhiskingPendingTogetherTheOvenGoesFirst) {
   EXPECT_TRUE(MixerWiskController::AfterWisk);
 }
 
-TEST_F(AdBreak, NoFlagIsTheLoadingScenesBreakAndLeavesThePanelToIt) {
+TEST_F(AdBreakPanel, NoFlagIsTheLoadingScenesBreakAndLeavesThePanelToIt) {
   BuildScenes();
   std::string lastLine = Log::LastLine();
   anim->LoadAd();
@@ -132,7 +134,7 @@ TEST_F(AdBreak, NoFlagIsTheLoadingScenesBreakAndLeavesThePanelToIt) {
   EXPECT_EQ(Flags(), std::vector<bool>(Rows().size(), false));
 }
 
-TEST_F(AdBreak, ShownInterstitialDoesNotHoldTheSceneBack) {
+TEST_F(AdBreakPanel, ShownInterstitialDoesNotHoldTheSceneBack) {
   StartAds();
   BuildScenes();
   OvenBake::OvenAd = true;
@@ -146,7 +148,7 @@ TEST_F(AdBreak, ShownInterstitialDoesNotHoldTheSceneBack) {
   EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
 }
 
-TEST_F(AdBreak, SpacedOutInterstitialIsSkippedAndTheSceneStillResumes) {
+TEST_F(AdBreakPanel, SpacedOutInterstitialIsSkippedAndTheSceneStillResumes) {
   StartAds();
   BuildScenes();
   OvenBake::OvenAd = true;
@@ -160,7 +162,57 @@ TEST_F(AdBreak, SpacedOutInterstitialIsSkippedAndTheSceneStillResumes) {
   EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
 }
 
-TEST_F(AdBreak, WithoutTheAdServiceTheSceneStillResumes) {
+TEST_F(AdBreakPanel, EveryKindShowsItsPanelWithItsFlagUpOrWithoutOneWarnsAndGoesOnAtOnce) {
+  Log::AttachTrace(&engine.trace);
+  BuildScenes();
+  ASSERT_EQ(AdBreaks::Global().All().size(), Rows().size());
+  for (const AdBreak& adBreak : AdBreaks::Global().All()) {
+    SCOPED_TRACE(adBreak.scene);
+    for (bool withPanel : {true, false}) {
+      *adBreak.pending = false;
+      AdTimer::ADShow = false;
+      panel->SetActive(false);
+      int wentOn = 0;
+      InSceneAdBreak::Begin(adBreak, withPanel ? panel : nullptr, [&] { ++wentOn; });
+      EXPECT_EQ(panel->activeSelf(), withPanel);
+      EXPECT_EQ(*adBreak.pending, withPanel) << "a flag without a panel would divert the next break";
+      EXPECT_EQ(AdTimer::ADShow, withPanel);
+      EXPECT_EQ(wentOn, withPanel ? 0 : 1) << "the panel resumes the scene, or the scene goes on at once";
+      EXPECT_EQ(Log::LastLine() == adBreak.scene + ": no ad panel; the scene goes on without its ad break", !withPanel);
+    }
+  }
+  Log::AttachTrace(nullptr);
+}
+
+// The panel outlives the scene that stopped for it: its continuation finds no scene and does nothing.
+TEST_F(AdBreakPanel, AContinuationAfterItsSceneWasReplacedDoesNothing) {
+  std::vector<std::string> opened;
+  engine.SetSceneLoader([&](const std::string& name) {
+    opened.push_back(name);
+    return std::make_unique<Scene>(name);
+  });
+  for (bool* flag : {&OvenBake::OvenAd, &StrawDecor::IsComplete}) {
+    opened.clear();
+    OpenEmptyScene("Break");
+    BuildScenes();
+    engine.KeepAcrossScenes(*panel);
+    *flag = true;
+    anim->LoadAd();
+    engine.LoadScene("Elsewhere");
+    LiveFrames(1);
+    ASSERT_FALSE(OvenBake::instance) << "the oven went with its scene";
+    ASSERT_FALSE(StrawDecor::instance);
+    LiveFrames(FramesFor(AnimCom::kContinueDelay) + 2);
+    EXPECT_FALSE(*flag);
+    EXPECT_EQ(OvenBake::bakeTimer, 4) << "the bake timer never started";
+    EXPECT_EQ(opened, std::vector<std::string>{"Elsewhere"}) << "no hand-off from a scene that is gone";
+    EXPECT_FALSE(panel->activeSelf());
+    engine.Destroy(*panel);
+    LiveFrames(1);
+  }
+}
+
+TEST_F(AdBreakPanel, WithoutTheAdServiceTheSceneStillResumes) {
   BuildScenes(false);
   ASSERT_FALSE(AdsManager::Instance);
   StrawDecor::IsComplete = true;

@@ -80,9 +80,7 @@ class BatterMakePourStep : public testing::EngineFixture {
     pour->EnterSound = &Sound("pop");
     Frames(1);
   }
-  ~BatterMakePourStep() override {
-    ResetGameStatics();
-  }
+  ~BatterMakePourStep() override { ResetGameStatics(); }
 
   GameObject& Marker(const std::string& name, Vec3 at) {
     GameObject& o = engine.CreateObject(name);

@@ -99,9 +99,7 @@ class MixerWiskStep : public testing::EngineFixture {
     step.SetActive(true);
     Frames(1);
   }
-  ~MixerWiskStep() override {
-    ResetGameStatics();
-  }
+  ~MixerWiskStep() override { ResetGameStatics(); }
 
   // A tool with its touch area off, as the scene supplies it, bound to the step as the scene binds it.
   GameObject& Tool(const std::string& name, Vec3 at, Ref<BoxCollider2D>& area) {
@@ -126,7 +124,6 @@ class MixerWiskStep : public testing::EngineFixture {
     sound.loop = true;
     return sound;
   }
-
 
   // Picks the tool and waits until it is in place and the hint shows.
   void Choose(const std::string& tool) {
@@ -340,6 +337,7 @@ TEST_F(MixerWiskStep, VibrationOffMeansNoPulses) {
 
 TEST_F(MixerWiskStep, WithoutASplashThereIsNoAdBreak) {
   WhiskToTheEnd("Wisk");
+  EXPECT_EQ(Log::LastLine(), "MixerWiskController: no ad panel; the scene goes on without its ad break");
   EXPECT_FALSE(MixerWiskController::AfterWisk);
   EXPECT_FALSE(AdTimer::ADShow);
   Seconds(1);

@@ -19,6 +19,7 @@
 #include "platform/core/Collider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/input/OnDown.h"
@@ -28,8 +29,8 @@
 namespace cakery {
 namespace {
 
-constexpr const char* kOpen = "art/oven/door_open.svg";
-constexpr const char* kClose = "art/oven/door_closed.svg";
+constexpr const char* kDoorOpenPicture = "art/oven/door_open.svg";
+constexpr const char* kDoorClosedPicture = "art/oven/door_closed.svg";
 constexpr const char* kDoorRunning = "art/oven/door_running.svg";
 
 // An oven scene built in code, the remote OvenAd chosen per test, the door and the mold bound through the press
@@ -76,7 +77,7 @@ class OvenFixture : public testing::EngineFixture {
     oven = &root.AddComponent<OvenBake>();
     GameObject& doorObject = Child(root, "Door");
     door = &doorObject.AddComponent<SpriteRenderer>();
-    door->image = kClose;
+    door->image = kDoorClosedPicture;
     door->sortingOrder = 30;
     doorArea = &TouchArea(doorObject, {5.8f, 3.8f}, &OvenBake::OvenDoorOpen);
     mold = &engine.CreateObject("CakeMold");
@@ -97,8 +98,8 @@ class OvenFixture : public testing::EngineFixture {
     oven->CookedCake = cookedCake;
     oven->OldCake = oldCake;
     oven->TempIndi = tempIndi;
-    oven->Open = kOpen;
-    oven->Close = kClose;
+    oven->Open = kDoorOpenPicture;
+    oven->Close = kDoorClosedPicture;
     oven->On = kDoorRunning;
     oven->_OvenDoor = doorArea;
     oven->_CakeMold = moldArea;
@@ -195,7 +196,8 @@ TEST_F(OvenBakeTest, DoorTapOpensOnlyAClosedDoorButAlwaysMovesOnToTheMold) {
     const char* before;
     const char* after;
   };
-  for (Case c : {Case{kClose, kOpen}, Case{kDoorRunning, kDoorRunning}, Case{"art/oven/other.svg", "art/oven/other.svg"}}) {
+  for (Case c : {Case{kDoorClosedPicture, kDoorOpenPicture}, Case{kDoorRunning, kDoorRunning},
+                 Case{"art/oven/other.svg", "art/oven/other.svg"}}) {
     SCOPED_TRACE(c.before);
     ResetWorld();
     OpenEmptyScene("OvenBake");
@@ -228,8 +230,9 @@ TEST_F(OvenBakeTest, WithoutTheRemoteOvenAdTheBakeRunsStraightThroughIn5_61Secon
     float knobZ;
   };
   const Moment moments[] = {
-      {0.6, kOpen, 30, false, 0}, {1.0, kClose, 50, false, 0}, {1.7, kDoorRunning, 50, true, -90},
-      {3.5, kDoorRunning, 50, true, -90},  {4.5, kClose, 50, false, 0}, {4.9, kOpen, 30, false, 0},
+      {0.6, kDoorOpenPicture, 30, false, 0},   {1.0, kDoorClosedPicture, 50, false, 0},
+      {1.7, kDoorRunning, 50, true, -90},      {3.5, kDoorRunning, 50, true, -90},
+      {4.5, kDoorClosedPicture, 50, false, 0}, {4.9, kDoorOpenPicture, 30, false, 0},
   };
   for (const Moment& m : moments) {
     Frames(FramesFor(m.at - SinceMoldTap()));
@@ -343,6 +346,25 @@ TEST_F(OvenBakeTest, StraightThroughTheTimerIgnoresWhatBakeTimerHeld) {
   }
 }
 
+// An oven scene built without its ad panel still bakes and leaves: the break is skipped with a warning.
+TEST_F(OvenBakeTest, WithoutAnAdPanelTheBreakIsSkippedWithAWarningAndTheOvenHandsOff) {
+  Log::AttachTrace(&engine.trace);
+  testing::RemoteOvenAd(true);
+  Build();
+  oven->AdSplash = nullptr;
+  OpenDoorAndLoadMold();
+  RunToHandOff();
+  Log::AttachTrace(nullptr);
+  EXPECT_EQ(engine.sceneName(), "LoadingScene");
+  EXPECT_EQ(SplashObj::LoadScene, "4.CreamDecor");
+  EXPECT_FALSE(OvenBake::OvenAd) << "no flag is left for the next panel to take";
+  EXPECT_EQ(OvenBake::bakeTimer, OvenBake::kTimerSeconds);
+  bool warned = false;
+  for (const std::string& line : TraceLines())
+    warned = warned || line.find("OvenBake: no ad panel; the scene goes on without its ad break") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
 // The next scene is the level's after-bake scene as it stands when the timer ends, with no interstitial due.
 TEST_F(OvenBakeTest, HandsOffToTheAfterBakeSceneThroughTheLoadingScene) {
   testing::RemoteOvenAd(false);
@@ -373,15 +395,15 @@ TEST_F(OvenBakeTest, TapsAtTheWrongMomentsAreIgnored) {
   Build();
   Tap(door->gameObject());
   Tap(*mold);
-  EXPECT_EQ(door->image, kClose) << "the door does not open while the mold slides in";
+  EXPECT_EQ(door->image, kDoorClosedPicture) << "the door does not open while the mold slides in";
   EXPECT_FALSE(moldIndi->activeSelf());
   Seconds(0.6);
   Tap(*mold);
-  EXPECT_EQ(door->image, kClose) << "the mold waits for the open door";
+  EXPECT_EQ(door->image, kDoorClosedPicture) << "the mold waits for the open door";
   EXPECT_FALSE(oven->CloseDoorSound->IsPlaying());
 
   Tap(door->gameObject());
-  ASSERT_EQ(door->image, kOpen);
+  ASSERT_EQ(door->image, kDoorOpenPicture);
   Tap(door->gameObject());
   EXPECT_FALSE(ovenIndi->activeSelf()) << "a second door tap does nothing";
 

@@ -31,10 +31,7 @@ class CreamFixture : public EngineFixture {
     OpenEmptyScene("3.StrawberryCream");
     engine.store().SetInt("Vib", 1);
   }
-  ~CreamFixture() override {
-    ResetGameStatics();
-  }
-
+  ~CreamFixture() override { ResetGameStatics(); }
 
   // Looping, so the silent stand-in keeps playing until it is stopped.
   SoundSource& Sound(const std::string& name) {

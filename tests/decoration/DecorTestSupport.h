@@ -28,8 +28,6 @@ inline void ExpectVec3Near(Vec3 actual, Vec3 expected, float tolerance, const st
 // decoration statics cleared around each test.
 class DecorFixture : public FlowFixture {
  protected:
-
-
   GameObject& Object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
     GameObject& o = engine.CreateObject(name, parent);
     o.SetActive(active);

@@ -29,10 +29,7 @@ class FlavourFixture : public EngineFixture {
     });
     OpenEmptyScene(sceneName);
   }
-  ~FlavourFixture() override {
-    ResetGameStatics();
-  }
-
+  ~FlavourFixture() override { ResetGameStatics(); }
 
   GameObject& Hidden(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
     GameObject& o = Object(name, at, parent);

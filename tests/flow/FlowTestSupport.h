@@ -29,9 +29,7 @@ class FlowFixture : public LiveAdsFixture {
       return std::unique_ptr<Scene>();
     });
   }
-  ~FlowFixture() override {
-    Log::AttachTrace(nullptr);
-  }
+  ~FlowFixture() override { Log::AttachTrace(nullptr); }
 
   std::vector<nlohmann::json> Events(const std::string& ev) const {
     std::vector<nlohmann::json> found;
