@@ -82,7 +82,9 @@ void Session::OpenDevice(bool window) {
   if (window) {
     engine.AddHook(Engine::Phase::EndOfFrame, [] { Services::Current().urlOpener.Reap(); });
   } else {
-    // Work handed to other threads never races the simulated clock: it is done before the next frame.
+    // Work handed to other threads never races the simulated clock: what the frame handed over before the
+    // dispatcher drains is done before that drain, and what it handed over later is done before the next frame.
+    engine.AddHook(Engine::Phase::Dispatch, [] { BackgroundWork::WaitForAll(); });
     engine.AddHook(Engine::Phase::EndOfFrame, [] { BackgroundWork::WaitForAll(); });
   }
 }
