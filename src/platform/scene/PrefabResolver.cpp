@@ -31,7 +31,7 @@ ObjectRecord* FindInPiece(ObjectRecord& root, const std::string& path) {
   return at;
 }
 
-std::string EntryClasses(const ObjectRecord& object) {
+std::string PieceEntryClasses(const ObjectRecord& object) {
   std::string out;
   for (const ComponentRecord& c : object.components)
     if (!c.className.empty()) out += (out.empty() ? "" : ", ") + c.className;
@@ -39,7 +39,7 @@ std::string EntryClasses(const ObjectRecord& object) {
 }
 
 // Fields stay in name order, as the parser gives them, so an override binds just as if written in the piece.
-void SetField(ComponentRecord& entry, FieldRecord field) {
+void SetPieceField(ComponentRecord& entry, FieldRecord field) {
   auto at = std::find_if(entry.fields.begin(), entry.fields.end(),
                          [&](const FieldRecord& f) { return f.name >= field.name; });
   if (at != entry.fields.end() && at->name == field.name)
@@ -49,7 +49,7 @@ void SetField(ComponentRecord& entry, FieldRecord field) {
 }
 
 // What stands in for a piece that could not be placed, so the rest of the scene still checks.
-ObjectRecord Stub(const ObjectRecord& placement) {
+ObjectRecord PieceStub(const ObjectRecord& placement) {
   ObjectRecord stub;
   stub.name = placement.placement->name.value_or(placement.placement->prefab);
   stub.path = placement.path;
@@ -80,21 +80,21 @@ void PrefabResolver::ResolveList(std::vector<ObjectRecord>& list, bool topLevel)
 
 ObjectRecord PrefabResolver::Place(const ObjectRecord& placement, bool topLevel) {
   const PlacementRecord& p = *placement.placement;
-  if (p.prefab.empty()) return Stub(placement);  // the parser has said why
+  if (p.prefab.empty()) return PieceStub(placement);  // the parser has said why
   if (!SceneLibrary::IsValidName(p.prefab)) {
     Problem(placement, "prefab", "a prefab name is a plain file name without '/', '\\' or \"..\"");
-    return Stub(placement);
+    return PieceStub(placement);
   }
   if (std::find(placing_.begin(), placing_.end(), p.prefab) != placing_.end()) {
     Problem(placement, "prefab", "the prefab places itself: " + CycleThrough(p.prefab));
-    return Stub(placement);
+    return PieceStub(placement);
   }
   auto source = std::make_shared<RecordSource>();
   source->file = FileFor(p.prefab).string() + " (placed at " + Quoted(placement.path) + " in " +
                  placement.source->file + ")";
   source->outer = placement.source;
   std::optional<ObjectRecord> piece = ReadPiece(placement, source);
-  if (!piece) return Stub(placement);
+  if (!piece) return PieceStub(placement);
 
   ObjectRecord root = std::move(*piece);
   source->rootName = root.name;
@@ -155,7 +155,7 @@ void PrefabResolver::Override(ObjectRecord& root, const ObjectRecord& placement,
     for (ComponentRecord& c : object->components)
       if (c.className == o.className) entries.push_back(&c);
     if (entries.empty()) {
-      problem("the piece's object has no " + o.className + " (" + EntryClasses(*object) + ")");
+      problem("the piece's object has no " + o.className + " (" + PieceEntryClasses(*object) + ")");
       continue;
     }
     if (entries.size() > 1) {
@@ -166,7 +166,7 @@ void PrefabResolver::Override(ObjectRecord& root, const ObjectRecord& placement,
     ComponentRecord& entry = *entries.front();
     if (o.enabled) entry.enabled = *o.enabled;
     for (auto& [name, value] : o.fields)
-      SetField(entry, FieldRecord{name, value, placement.source, JoinPrefabPath(placedPath, o.objectPath)});
+      SetPieceField(entry, FieldRecord{name, value, placement.source, JoinPrefabPath(placedPath, o.objectPath)});
   }
 }
 

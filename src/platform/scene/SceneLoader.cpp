@@ -45,13 +45,13 @@ void BuildObject(const ClassRegistry& registry, const ObjectRecord& record, Game
 }
 
 // The file a record names in messages; records built by hand name the scene's.
-const std::string& FileOf(const SourceRef& source, const std::string& sceneFile) {
+const std::string& RecordFileOf(const SourceRef& source, const std::string& sceneFile) {
   return source ? source->file : sceneFile;
 }
 
 void ValidateObject(const ClassRegistry& registry, const std::string& sceneFile, const ObjectRecord& object,
                     std::vector<std::string>& problems) {
-  const std::string& file = FileOf(object.source, sceneFile);
+  const std::string& file = RecordFileOf(object.source, sceneFile);
   for (const ComponentRecord& entry : object.components) {
     if (entry.className.empty()) continue;  // the parser has said why
     const char* classKey = entry.isScript ? "class" : "type";
@@ -74,7 +74,7 @@ void ValidateObject(const ClassRegistry& registry, const std::string& sceneFile,
       std::string known;
       for (auto& f : d->fields) known += (known.empty() ? "" : ", ") + f.name;
       problems.push_back(SceneError::Describe(
-          FileOf(field.source, sceneFile), field.path, entry.label, field.name,
+          RecordFileOf(field.source, sceneFile), field.path, entry.label, field.name,
           d->name + " has no field " + Quoted(field.name) + (known.empty() ? "" : " (its fields: " + known + ")")));
     }
   }

@@ -14,6 +14,10 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
+bool HasEmptyName(const std::string& path) {
+  return path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos;
+}
+
 class Reader {
  public:
   Reader(SourceRef source, std::vector<std::string>& problems)
@@ -177,11 +181,7 @@ class Reader {
       size_t slash = target.rfind('/');
       o.className = slash == std::string::npos ? target : target.substr(slash + 1);
       o.objectPath = slash == std::string::npos ? "" : target.substr(0, slash);
-      bool emptyName = o.className.empty() || (slash != std::string::npos && (o.objectPath.empty() ||
-                                                                                o.objectPath.front() == '/' ||
-                                                                                o.objectPath.back() == '/' ||
-                                                                                o.objectPath.find("//") != std::string::npos));
-      if (emptyName) {
+      if (HasEmptyName(target)) {
         Problem(path, "", "set", Quoted(target) + " has an empty name; write the class, or Object/Path/Class");
         continue;
       }
