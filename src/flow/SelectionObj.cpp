@@ -21,6 +21,7 @@ void SelectionObj::Describe(ClassBuilder<SelectionObj>& c) {
   c.Field("CakeParent", &SelectionObj::CakeParent)
       .Field("SceneNames", &SelectionObj::SceneNames)
       .Field("AfterBakeScenes", &SelectionObj::AfterBakeScenes)
+      .Field("Catalogue", &SelectionObj::Catalogue)
       .Field("_BgSoundHandler", &SelectionObj::_BgSoundHandler)
       .Field("AllCake", &SelectionObj::AllCake)
       .Field("DrakCake", &SelectionObj::DrakCake)
@@ -60,10 +61,19 @@ void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
 
 void SelectionObj::BakeClick(int i) {
   LevelMenager::Instance->isLevelSelectFormSelection = true;
-  LevelMenager::AfterBakeScene = AfterBakeScenes[i];
+  LevelMenager::AfterBakeScene = AfterBakeSceneOf(i);
   Ref<BgSoundHandler> player = _BgSoundHandler ? _BgSoundHandler : BgSoundHandler::_instance;
   if (player) player->SoundPlay(i);
-  SceneHandoff::Open(*this, SceneNames[i]);
+  SceneHandoff::Open(*this, FirstScene(i));
+}
+
+const std::string& SelectionObj::FirstScene(int i) const {
+  return Catalogue ? Catalogue->Levels[static_cast<size_t>(i)].Scenes.front() : SceneNames[static_cast<size_t>(i)];
+}
+
+const std::string& SelectionObj::AfterBakeSceneOf(int i) const {
+  return Catalogue ? Catalogue->Levels[static_cast<size_t>(i)].AfterBakeScenes.front()
+                   : AfterBakeScenes[static_cast<size_t>(i)];
 }
 
 void SelectionObj::Levelstart(int i) {

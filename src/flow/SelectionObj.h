@@ -10,6 +10,7 @@
 namespace cakery {
 
 class BgSoundHandler;
+class LevelMenager;
 class RectTransform;
 
 // The cake selection screen: reveals the cakes the player has reached, slides the list to where the last finished
@@ -21,6 +22,8 @@ class SelectionObj : public Script {
   // First scene and after-bake scene of each selectable cake, by selection index.
   std::vector<std::string> SceneNames;
   std::vector<std::string> AfterBakeScenes;
+  // Where a scene that lists its cards in the catalogue's order takes those scenes from instead: its entries.
+  Ref<LevelMenager> Catalogue;
   // Plays the chosen cake's music; the player in charge when the scene sets none.
   Ref<BgSoundHandler> _BgSoundHandler;
   // Revealed and dark looks of each cake, by selection index.
@@ -41,6 +44,8 @@ class SelectionObj : public Script {
   void ShowBanner();
   void RevealCakes();
   void Reveal(size_t index);
+  const std::string& FirstScene(int i) const;
+  const std::string& AfterBakeSceneOf(int i) const;
 };
 
 }  // namespace cakery

@@ -18,7 +18,7 @@ constexpr const char* kWhole = "art/batter/egg.svg";
 constexpr const char* kCracked = "art/batter/egg_cracked.svg";
 const Vec3 kStart{0, 0, 0};
 const Vec3 kCrack{0.6f, -0.4f, 0};
-const Vec3 kOpen{0, 1, 0};
+const Vec3 kEggOpenPos{0, 1, 0};
 
 // The egg above the bowl, its first press bound to EggWork as the scene binds it, and its step woken.
 class EggStep : public testing::IngredientStepFixture {
@@ -28,7 +28,7 @@ class EggStep : public testing::IngredientStepFixture {
     egg = &step.AddComponent<EggController>();
     egg->StartPos = &Object("StartPos", kStart);
     egg->CrackPos = &Object("CrackPos", kCrack);
-    egg->OpenPos = &Object("OpenPos", kOpen);
+    egg->OpenPos = &Object("OpenPos", kEggOpenPos);
     egg->CrackeSp = kCracked;
     eggObject = &Object("Egg", {0, 3, 0});
     egg->Egg = eggObject;
@@ -95,7 +95,7 @@ TEST_F(EggStep, CrackingKeepsTheTouchAreaOffUntilTheEggIsOpen) {
   EXPECT_TRUE(TouchOn());
   EXPECT_TRUE(HintShown());
   EXPECT_EQ(egg->EggSp->image, kCracked);
-  ExpectAt(*eggObject, kOpen);
+  ExpectAt(*eggObject, kEggOpenPos);
   EXPECT_EQ(egg->EggDown->OnClick.Listeners().size(), 2u) << "the second-tap handler, added once";
   EXPECT_EQ(Vibrations(), std::vector<int>{20});
   EXPECT_EQ(completions, 0);
@@ -142,7 +142,7 @@ TEST_F(EggStep, APressDuringTheDropIsTheFirstTap) {
   EXPECT_FALSE(HintShown()) << "the end of the drop must not bring the hint back while cracking";
   EXPECT_FALSE(TouchOn());
   Seconds(0.6);
-  ExpectAt(*eggObject, kOpen);
+  ExpectAt(*eggObject, kEggOpenPos);
   EXPECT_TRUE(HintShown());
   EXPECT_TRUE(TouchOn());
   Tap(*eggObject);

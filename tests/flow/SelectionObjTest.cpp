@@ -121,6 +121,27 @@ TEST_F(SelectionScreen, BakeClickStartsTheChosenCakeFromTheSelection) {
   EXPECT_EQ(engine.sceneName(), "LoadingScene");
 }
 
+TEST_F(SelectionScreen, BakeClickTakesTheCakesScenesFromTheCatalogueWhenTheSceneGivesOne) {
+  Build();
+  selection->SceneNames.clear();
+  selection->AfterBakeScenes.clear();
+  GameObject& catalogueObject = HiddenObject("Catalogue");
+  LevelMenager& catalogue = catalogueObject.AddComponent<LevelMenager>();
+  catalogue.Levels = {{"StrawberryCake", {"1.StrawberryCut"}, {"3.StrawberryCream"}, 0},
+                      {"Caramelcake", {"1.CaramelMaking"}, {"3.CaramelCreamCake"}, 0}};
+  // The level order would lay the positions out otherwise; the selection goes by its cards.
+  catalogue.SceneNames = {"1.CaramelMaking", "1.StrawberryCut"};
+  selection->Catalogue = &catalogue;
+  Open();
+
+  selection->BakeClick(1);
+  EXPECT_EQ(LevelMenager::AfterBakeScene, "3.CaramelCreamCake");
+  EXPECT_EQ(SplashObj::LoadScene, "1.CaramelMaking");
+  selection->BakeClick(0);
+  EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryCream");
+  EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
+}
+
 TEST_F(SelectionScreen, LevelstartReportsTheGivenLevel) {
   Build();
   Open();

@@ -42,21 +42,23 @@ bool SetActiveArgument(const json& args) {
 }
 }  // namespace
 
-void SceneBinder::At(std::string_view path, std::string_view entry, std::string_view field) {
+void SceneBinder::At(const RecordSource* source, std::string_view path, std::string_view entry,
+                     std::string_view field) {
+  source_ = source;
   path_ = path;
   entry_ = entry;
   field_ = field;
 }
 
 void SceneBinder::Problem(std::string_view reason) {
-  problems_.push_back(SceneError::Describe(file_, path_, entry_, field_, reason));
+  problems_.push_back(SceneError::Describe(source_ ? source_->file : file_, path_, entry_, field_, reason));
 }
 
 GameObject& SceneBinder::ResolveObject(std::string_view reference) {
   if (reference.empty() || reference[0] != '@')
     throw BindError("a reference starts with '@', got " + Quoted(reference));
-  std::string_view path = reference.substr(1);
-  CheckPath(path, reference);
+  CheckPath(reference.substr(1), reference);
+  std::string path = InScene(reference.substr(1));
   if (GameObject* found = Find(path)) return *found;
   throw BindError("no object " + Quoted(path) + " in the scene");
 }
@@ -75,6 +77,10 @@ void SceneBinder::BindEvent(Event& event, const json& calls) {
   }
 }
 
+std::string SceneBinder::InScene(std::string_view path) const {
+  return source_ ? source_->InScene(path) : std::string(path);
+}
+
 GameObject* SceneBinder::Find(std::string_view path) const {
   if (GameObject* o = scene_.Find(path)) return o;
   return persistent_ ? persistent_->Find(path) : nullptr;
@@ -91,9 +97,9 @@ BoundCall SceneBinder::ResolveCall(const json& item) const {
   size_t dot = text.rfind('.');
   if (text.empty() || text[0] != '@' || dot == std::string::npos || dot + 1 == text.size())
     throw BindError("expected \"@Object.Handler\", got " + Quoted(text));
-  std::string path = text.substr(1, dot - 1);
   std::string handler = text.substr(dot + 1);
-  CheckPath(path, text);
+  CheckPath(text.substr(1, dot - 1), text);
+  std::string path = InScene(text.substr(1, dot - 1));
   json args = item.value("args", json());
   if (!args.is_null() && !args.is_array()) throw BindError("expected args to be a list, got " + JsonKind(args));
 

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/scene/FieldTraits.h"
+#include "platform/scene/SceneFile.h"
 
 namespace cakery {
 
@@ -21,8 +22,9 @@ class SceneBinder : public BindContext {
               std::vector<std::string>& problems)
       : scene_(scene), persistent_(persistent), registry_(registry), file_(file), problems_(problems) {}
 
-  // Sets where the next problems are: the object's path, the entry ("script EggController") and the field.
-  void At(std::string_view path, std::string_view entry, std::string_view field);
+  // Sets where the next problems are: the file that wrote the value (null: the scene's), the object's path there,
+  // the entry ("script EggController") and the field. References then read as that file writes them.
+  void At(const RecordSource* source, std::string_view path, std::string_view entry, std::string_view field);
   // Adds a problem line at the place At set.
   void Problem(std::string_view reason);
 
@@ -33,6 +35,7 @@ class SceneBinder : public BindContext {
 
  private:
   GameObject* Find(std::string_view path) const;
+  std::string InScene(std::string_view path) const;
   BoundCall ResolveCall(const nlohmann::json& item) const;
 
   Scene& scene_;
@@ -40,6 +43,7 @@ class SceneBinder : public BindContext {
   const ClassRegistry& registry_;
   const std::string& file_;
   std::vector<std::string>& problems_;
+  const RecordSource* source_ = nullptr;
   std::string path_, entry_, field_;
 };
 

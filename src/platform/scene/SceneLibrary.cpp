@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/scene/PrefabResolver.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -35,7 +36,7 @@ std::unique_ptr<Scene> SceneLibrary::Load(const std::string& name, GameObject* p
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw SceneError(file.string(), {SceneError::Describe(file.string(), "", "", "", "no such scene file")});
-  return SceneLoader(registry_).LoadFile(file, persistentRoot);
+  return SceneLoader(registry_, PrefabResolver::BesideScenes(scenesDir_)).LoadFile(file, persistentRoot);
 }
 
 std::vector<std::string> SceneLibrary::Names() const {

@@ -12,7 +12,7 @@
 
 namespace cakery {
 
-// The game's scenes by name: <assets>/scenes/<Name>.json.
+// The game's scenes by name: <assets>/scenes/<Name>.json, placing prefabs from <assets>/prefabs.
 class SceneLibrary {
  public:
   explicit SceneLibrary(std::filesystem::path assetsDir, const ClassRegistry& registry = ClassRegistry::Global());

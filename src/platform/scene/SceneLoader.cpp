@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/scene/FieldTraits.h"
+#include "platform/scene/PrefabResolver.h"
 #include "platform/scene/SceneBinder.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneParser.h"
@@ -43,8 +44,14 @@ void BuildObject(const ClassRegistry& registry, const ObjectRecord& record, Game
   for (const ObjectRecord& child : record.children) BuildObject(registry, child, object, false, built);
 }
 
-void ValidateObject(const ClassRegistry& registry, const std::string& file, const ObjectRecord& object,
+// The file a record names in messages; records built by hand name the scene's.
+const std::string& RecordFileOf(const SourceRef& source, const std::string& sceneFile) {
+  return source ? source->file : sceneFile;
+}
+
+void ValidateObject(const ClassRegistry& registry, const std::string& sceneFile, const ObjectRecord& object,
                     std::vector<std::string>& problems) {
+  const std::string& file = RecordFileOf(object.source, sceneFile);
   for (const ComponentRecord& entry : object.components) {
     if (entry.className.empty()) continue;  // the parser has said why
     const char* classKey = entry.isScript ? "class" : "type";
@@ -62,16 +69,16 @@ void ValidateObject(const ClassRegistry& registry, const std::string& file, cons
                                            : d->name + " is a component; list it under \"components\" with \"type\""));
       continue;
     }
-    for (auto& [field, value] : entry.fields) {
-      if (d->FindField(field)) continue;
+    for (const FieldRecord& field : entry.fields) {
+      if (d->FindField(field.name)) continue;
       std::string known;
       for (auto& f : d->fields) known += (known.empty() ? "" : ", ") + f.name;
       problems.push_back(SceneError::Describe(
-          file, object.path, entry.label, field,
-          d->name + " has no field " + Quoted(field) + (known.empty() ? "" : " (its fields: " + known + ")")));
+          RecordFileOf(field.source, sceneFile), field.path, entry.label, field.name,
+          d->name + " has no field " + Quoted(field.name) + (known.empty() ? "" : " (its fields: " + known + ")")));
     }
   }
-  for (const ObjectRecord& child : object.children) ValidateObject(registry, file, child, problems);
+  for (const ObjectRecord& child : object.children) ValidateObject(registry, sceneFile, child, problems);
 }
 }  // namespace
 
@@ -80,13 +87,20 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, 
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneError(name, {SceneError::Describe(name, "", "", "", "cannot read the file")});
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadText(text, name, persistentRoot);
+  std::filesystem::path prefabs = prefabsDir_.empty() ? PrefabResolver::BesideScenes(file.parent_path()) : prefabsDir_;
+  return Load(text, name, prefabs, persistentRoot);
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadText(std::string_view text, const std::string& sourceName,
                                              GameObject* persistentRoot) const {
+  return Load(text, sourceName, prefabsDir_, persistentRoot);
+}
+
+std::unique_ptr<Scene> SceneLoader::Load(std::string_view text, const std::string& sourceName,
+                                         const std::filesystem::path& prefabsDir, GameObject* persistentRoot) const {
   std::vector<std::string> problems;
   SceneFile file = SceneParser::Parse(text, sourceName, problems);
+  PrefabResolver(prefabsDir).Resolve(file, problems);
   Validate(file, problems);
   return Instantiate(file, persistentRoot, std::move(problems));
 }
@@ -107,12 +121,12 @@ std::unique_ptr<Scene> SceneLoader::Instantiate(const SceneFile& file, GameObjec
 
   SceneBinder binder(*scene, persistentRoot, registry_, file.sourceName, problems);
   for (const PendingFields& p : tree.pending) {
-    for (auto& [field, value] : p.record->fields) {
-      const FieldDescription* f = p.description->FindField(field);
+    for (const FieldRecord& field : p.record->fields) {
+      const FieldDescription* f = p.description->FindField(field.name);
       if (!f) continue;
-      binder.At(p.object->path, p.record->label, field);
+      binder.At(field.source.get(), field.path, p.record->label, field.name);
       try {
-        f->bind(*p.component, value, binder);
+        f->bind(*p.component, field.value, binder);
       } catch (const BindError& e) {
         binder.Problem(e.what());
       } catch (const nlohmann::json::exception& e) {

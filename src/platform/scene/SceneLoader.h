@@ -17,7 +17,9 @@ namespace cakery {
 // Builds scenes from scene files in three steps: plain records, checks against the registry, then objects.
 class SceneLoader {
  public:
-  explicit SceneLoader(const ClassRegistry& registry = ClassRegistry::Global()) : registry_(registry) {}
+  // Prefabs come from prefabsDir; left empty, a file's come from beside its folder and text has none.
+  explicit SceneLoader(const ClassRegistry& registry = ClassRegistry::Global(), std::filesystem::path prefabsDir = {})
+      : registry_(registry), prefabsDir_(std::move(prefabsDir)) {}
 
   // The scene in this file, not live yet, with "keep" objects moved under persistentRoot; throws SceneError.
   std::unique_ptr<Scene> LoadFile(const std::filesystem::path& file, GameObject* persistentRoot = nullptr) const;
@@ -32,7 +34,11 @@ class SceneLoader {
                                      std::vector<std::string> problems = {}) const;
 
  private:
+  std::unique_ptr<Scene> Load(std::string_view text, const std::string& sourceName,
+                              const std::filesystem::path& prefabsDir, GameObject* persistentRoot) const;
+
   const ClassRegistry& registry_;
+  std::filesystem::path prefabsDir_;
 };
 
 }  // namespace cakery

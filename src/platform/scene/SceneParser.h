@@ -14,6 +14,8 @@ class SceneParser {
   // The records of the text; each shape problem adds a line naming sourceName to problems and the
   // rest is still read. A JSON syntax error throws SceneError at once, with its line and column.
   static SceneFile Parse(std::string_view text, const std::string& sourceName, std::vector<std::string>& problems);
+  // The same for a prefab file, whose records name source as where they come from.
+  static PrefabFile ParsePrefab(std::string_view text, SourceRef source, std::vector<std::string>& problems);
 };
 
 }  // namespace cakery

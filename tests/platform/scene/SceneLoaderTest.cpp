@@ -406,7 +406,7 @@ TEST_F(SceneLoaderTest, ParsingGivesPlainRecordsWithoutLookingAtClasses) {
   EXPECT_TRUE(bowl.components[1].isScript);
   EXPECT_FALSE(bowl.components[1].enabled);
   ASSERT_EQ(bowl.components[1].fields.size(), 1u) << "class and enabled are not fields";
-  EXPECT_EQ(bowl.components[1].fields[0].first, "speed");
+  EXPECT_EQ(bowl.components[1].fields[0].name, "speed");
   ASSERT_EQ(bowl.children.size(), 1u);
   EXPECT_EQ(bowl.children[0].path, "Bowl/Egg");
 
