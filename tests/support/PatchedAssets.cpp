@@ -48,12 +48,19 @@ void DropReferences(nlohmann::json& node, const std::string& target) {
   }
 }
 
+// An entry's object name: its own, or for a prefab placed without one, the name of the prefab's root.
+std::string ObjectName(const nlohmann::json& entry) {
+  if (entry.contains("name") || !entry.contains("prefab")) return entry.value("name", "");
+  std::ifstream in(kShippedAssets / "prefabs" / (entry["prefab"].get<std::string>() + ".json"));
+  return nlohmann::json::parse(in, nullptr, true, true)["object"].value("name", "");
+}
+
 bool EraseObject(nlohmann::json& objects, const std::string& path) {
   if (!objects.is_array()) return false;
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
   for (auto it = objects.begin(); it != objects.end(); ++it) {
-    if (it->value("name", "") != first) continue;
+    if (ObjectName(*it) != first) continue;
     if (slash == std::string::npos) {
       objects.erase(it);
       return true;
