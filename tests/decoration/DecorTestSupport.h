@@ -65,6 +65,18 @@ class DecorFixture : public FlowFixture {
 // and an ad panel carrying AnimCom.
 class StrawDecorFixture : public DecorFixture {
  protected:
+  // What every decoration ending drives: confetti, the home button, hidden end buttons and, if asked, the ad panel.
+  void BuildEndingObjects(bool withAdPanel) {
+    confetti = &Object("Confetti", nullptr, false);
+    home = &Object("Home");
+    retry = &Bar("RetryBtn", false);
+    next = &Bar("NextBtn", false);
+    if (withAdPanel) {
+      adSplash = &Object("AdSplash", nullptr, false);
+      adSplash->AddComponent<AnimCom>();
+    }
+  }
+
   void Build(int dollops = 3, bool withAdPanel = true) {
     plate = &Object("Plate");
     plate->transform.localPosition = {-12, -1, 0};
@@ -91,14 +103,7 @@ class StrawDecorFixture : public DecorFixture {
     bottomPanel = &Object("BottomPanel", nullptr, false);
     bottomBar = &Bar("BottomBar");
     packing = &Object("Packing", nullptr, false);
-    confetti = &Object("Confetti", nullptr, false);
-    home = &Object("Home");
-    retry = &Bar("RetryBtn", false);
-    next = &Bar("NextBtn", false);
-    if (withAdPanel) {
-      adSplash = &Object("AdSplash", nullptr, false);
-      adSplash->AddComponent<AnimCom>();
-    }
+    BuildEndingObjects(withAdPanel);
 
     GameObject& holder = Object("StrawDecor", nullptr, false);
     decor = &holder.AddComponent<StrawDecor>();

@@ -44,14 +44,7 @@ class DecorationEndingTest : public testing::StrawDecorFixture, public ::testing
   }
 
   DecorationEnding& BuildOther(const std::string& name, bool withAdPanel) {
-    confetti = &Object("Confetti", nullptr, false);
-    home = &Object("Home");
-    retry = &Bar("RetryBtn", false);
-    next = &Bar("NextBtn", false);
-    if (withAdPanel) {
-      adSplash = &Object("AdSplash", nullptr, false);
-      adSplash->AddComponent<AnimCom>();
-    }
+    BuildEndingObjects(withAdPanel);
     GameObject& holder = Object(name, nullptr, false);
     DecorationEnding& other = name == "CaramelDecor"
                                   ? static_cast<DecorationEnding&>(holder.AddComponent<CaramelDecor>())

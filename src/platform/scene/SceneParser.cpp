@@ -27,6 +27,13 @@ class Reader {
     problems_.push_back(SceneError::Describe(file_, path, entry, field, reason));
   }
 
+  void ReadVersion(const json& value, int& version) {
+    if (value.is_number_integer() && value.get<long long>() == 1)
+      version = 1;
+    else
+      Problem("", "", "version", "expected 1, got " + JsonKind(value));
+  }
+
   void ReadScene(const json& top, SceneFile& out) {
     if (!top.is_object()) {
       Problem("", "", "", "expected a JSON object at the top of the file, got " + JsonKind(top));
@@ -36,10 +43,7 @@ class Reader {
     if (!top.contains("objects")) Problem("", "", "objects", "missing; a scene lists its objects, even if none");
     for (auto& [key, value] : top.items()) {
       if (key == "version") {
-        if (value.is_number_integer() && value.get<long long>() == 1)
-          out.version = 1;
-        else
-          Problem("", "", key, "expected 1, got " + JsonKind(value));
+        ReadVersion(value, out.version);
       } else if (key == "name") {
         if (!value.is_string() || value.get<std::string>() != out.name)
           Problem("", "", key, "expected \"" + out.name + "\" (the file's base name), got " + JsonKind(value));
@@ -65,10 +69,7 @@ class Reader {
     if (!top.contains("object")) Problem("", "", "object", "missing; a prefab holds one object, its root");
     for (auto& [key, value] : top.items()) {
       if (key == "version") {
-        if (value.is_number_integer() && value.get<long long>() == 1)
-          out.version = 1;
-        else
-          Problem("", "", key, "expected 1, got " + JsonKind(value));
+        ReadVersion(value, out.version);
       } else if (key == "object") {
         std::vector<ObjectRecord> roots;
         ReadObject(value, "", 0, true, roots);
