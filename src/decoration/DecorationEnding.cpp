@@ -79,6 +79,17 @@ void DecorationEnding::Retry_Click() {
   SceneHandoff::OpenMarked(*this, RetryScene);
 }
 
+void DecorationEnding::ReportMissingChoice(const char* listName, int i) const {
+  Log::Warning(style_.adBreak().scene + ": no " + listName + " entry " + std::to_string(i));
+}
+
+const std::string* DecorationEnding::PictureAt(const std::vector<std::string>& list, int i,
+                                               const char* listName) const {
+  if (i >= 0 && static_cast<size_t>(i) < list.size()) return &list[static_cast<size_t>(i)];
+  ReportMissingChoice(listName, i);
+  return nullptr;
+}
+
 void DecorationEnding::ChoiceVibration() {
   if (style_.choicesVibrate) Vibration::Vibrate(store(), kChoiceVibrationMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ads/AdBreaks.h"
 #include "platform/audio/SoundSource.h"
@@ -54,6 +55,12 @@ class DecorationEnding : public Script {
   void EndAfterAdBreak();
   // The short buzz of a decoration choice, for the kinds whose choices vibrate.
   void ChoiceVibration();
+  // Entry i of a list a choice button indexes. An index outside the list is a scene fault: it is logged and the
+  // press does nothing, rather than crash.
+  template <class T>
+  T* ChoiceAt(const std::vector<Ref<T>>& list, int i, const char* listName) const;
+  // The same for a list of pictures.
+  const std::string* PictureAt(const std::vector<std::string>& list, int i, const char* listName) const;
 
   // Declares the ending's fields and handlers for a decoration class T.
   template <class T>
@@ -64,12 +71,21 @@ class DecorationEnding : public Script {
   static M T::*Own(M DecorationEnding::*member) {
     return member;
   }
+  void ReportMissingChoice(const char* listName, int i) const;
   StepSequence BeforeAdBreak();
   StepSequence EndButtons();
   void ShowMrec();
 
   Style style_;
 };
+
+template <class T>
+T* DecorationEnding::ChoiceAt(const std::vector<Ref<T>>& list, int i, const char* listName) const {
+  if (i >= 0 && static_cast<size_t>(i) < list.size())
+    if (T* item = list[static_cast<size_t>(i)].Get()) return item;
+  ReportMissingChoice(listName, i);
+  return nullptr;
+}
 
 template <class T>
 void DecorationEnding::DescribeEnding(ClassBuilder<T>& c) {

@@ -1,8 +1,5 @@
 #include "decoration/StrawDecor.h"
 
-#include <string>
-
-#include "platform/core/Log.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace cakery {
@@ -21,15 +18,6 @@ constexpr float kToppingDropSeconds = 0.25f;
 constexpr float kDollopScale = 1.25f;
 constexpr float kDollopSeconds = 0.25f;
 constexpr double kBetweenDollops = 0.2;
-
-// A button index outside its list is a scene fault: it is logged and the press does nothing, rather than crash.
-template <class T>
-T* At(const std::vector<Ref<T>>& list, int i, const char* listName) {
-  if (i >= 0 && static_cast<size_t>(i) < list.size())
-    if (T* item = list[static_cast<size_t>(i)].Get()) return item;
-  Log::Warning(std::string("StrawDecor: no ") + listName + " entry " + std::to_string(i));
-  return nullptr;
-}
 
 }  // namespace
 
@@ -94,7 +82,7 @@ StepSequence StrawDecor::Entry() {
 
 void StrawDecor::CreamClick(int i) {
   BtnClickSound->Play();
-  if (GameObject* cream = At(SpreadinsCreams, i, "SpreadinsCreams")) cream->SetActive(true);
+  if (GameObject* cream = ChoiceAt(SpreadinsCreams, i, "SpreadinsCreams")) cream->SetActive(true);
 }
 
 void StrawDecor::CreamNext() {
@@ -104,8 +92,8 @@ void StrawDecor::CreamNext() {
 
 void StrawDecor::SprinklesClick(int i) {
   IngreSound->Play();
-  if (GameObject* rain = At(SprinklesPar, i, "SprinklesPar")) rain->SetActive(true);
-  if (SpriteRenderer* onCake = At(CakeSprinkles, i, "CakeSprinkles"))
+  if (GameObject* rain = ChoiceAt(SprinklesPar, i, "SprinklesPar")) rain->SetActive(true);
+  if (SpriteRenderer* onCake = ChoiceAt(CakeSprinkles, i, "CakeSprinkles"))
     tweens().Fade(*onCake, 1, kSprinklesFadeSeconds).SetDelay(kSprinklesSettleDelay);
 }
 
@@ -116,7 +104,7 @@ void StrawDecor::SprinklesNext() {
 
 void StrawDecor::ToppingsClick(int i) {
   BtnClickSound->Play();
-  GameObject* topping = At(Toppings, i, "Toppings");
+  GameObject* topping = ChoiceAt(Toppings, i, "Toppings");
   if (!topping) return;
   tweens().MoveLocalY(*topping, topping->transform.localPosition.y - 1, kToppingDropSeconds).SetEase(Ease::OutBounce);
   topping->SetActive(true);

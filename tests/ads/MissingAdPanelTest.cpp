@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneWithoutPanel{"OvenBake", "AdSplash", "OvenBake", "Ad Showed Oven", {"--until-scene", "LoadingScene"}},
         SceneWithoutPanel{
             "BatterMake", "Canvas/AdPanel", "MixerWiskController", "Ad Showed Wisking", {"--until-scene", "OvenBake"}},
-        SceneWithoutPanel{"4.CreamDecor", "AdSplash", "StrawDecor", "Ad Showed StrawDecor", {}}),
+        SceneWithoutPanel{"4.CreamDecor", "AdSplash", "StrawDecor", "Ad Showed StrawDecor", {}},
+        SceneWithoutPanel{"4.CaramelDecor", "AdSplash", "CaramelDecor", "Ad Showed CaramelDecor", {}}),
     [](const ::testing::TestParamInfo<SceneWithoutPanel>& info) {
       std::string name = info.param.scene;
       for (char& ch : name)

@@ -38,10 +38,16 @@ bool MentionsCatalogue(const nlohmann::json& value) {
                                                                "3.CaramelCreamCake"};
     return kCatalogueOnlyScenes.count(value.get<std::string>()) > 0;
   }
-  if (value.is_structured())
+  if (value.is_object()) {
+    for (const auto& [key, item] : value.items()) {
+      // A decoration scene's retry names its own cake's first scene; that copies nothing of the catalogue.
+      if (key != "RetryScene" && MentionsCatalogue(item)) return true;
+    }
+  } else if (value.is_array()) {
     for (const auto& item : value) {
       if (MentionsCatalogue(item)) return true;
     }
+  }
   return false;
 }
 
@@ -66,7 +72,7 @@ class ShippedCatalogueScenes : public testing::EngineFixture {
 };
 
 TEST_F(ShippedCatalogueScenes, EveryCatalogueSceneHasTheSameSixCakes) {
-  for (const char* name : {"Mainmenu", "4.CreamDecor", "Selection"}) {
+  for (const char* name : {"Mainmenu", "4.CreamDecor", "4.CaramelDecor", "Selection"}) {
     SCOPED_TRACE(name);
     auto scene = shipped.Load(name);
     GameObject* holder = scene->Find("LevelMenager");

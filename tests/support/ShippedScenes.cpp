@@ -13,12 +13,15 @@ ClassRegistry& Registered(ClassRegistry& registry) {
 }
 }  // namespace
 
-ShippedScenes::ShippedScenes(Engine& engine)
+ShippedScenes::ShippedScenes(Engine& engine, bool botPlays)
     : engine_(engine),
       library_(std::string(CAKERY_TEST_DATA) + "/../../assets", Registered(registry_)),
-      bot_(engine) {
+      bot_(engine),
+      botPlays_(botPlays) {
   engine.onSceneStarted.push_back([this](const std::string&) { bot_.SceneStarted(); });
-  engine.AddHook(Engine::Phase::Input, [this] { bot_.Tick(); });
+  engine.AddHook(Engine::Phase::Input, [this] {
+    if (botPlays_) bot_.Tick();
+  });
 }
 
 std::unique_ptr<Scene> ShippedScenes::Load(const std::string& name) {

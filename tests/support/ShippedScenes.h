@@ -12,10 +12,11 @@
 namespace cakery::testing {
 
 // The game's own scene files with every engine and game class, and the autoplay bot playing each scene's steps
-// on the engine through the input layer. A fixture opens the scenes it wants real through Load, in its loader.
+// on the engine through the input layer (unless the test's own finger plays). A fixture opens the scenes it wants
+// real through Load, in its loader.
 class ShippedScenes {
  public:
-  explicit ShippedScenes(Engine& engine);
+  explicit ShippedScenes(Engine& engine, bool botPlays = true);
 
   // The shipped scene by name; objects it keeps across scenes go under the engine's persistent root.
   std::unique_ptr<Scene> Load(const std::string& name);
@@ -28,6 +29,7 @@ class ShippedScenes {
   ClassRegistry registry_;
   SceneLibrary library_;
   AutoplayBot bot_;
+  bool botPlays_;
 };
 
 }  // namespace cakery::testing

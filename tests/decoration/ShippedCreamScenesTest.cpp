@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +15,27 @@ namespace cakery {
 namespace {
 
 const std::string kAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
-constexpr const char* kScene = "3.StrawberryCream";
+
+// A cake's cream scene and the decoration scene it hands the creamed cake to.
+struct CreamScene {
+  const char* scene;
+  const char* decoration;
+};
+const CreamScene kCreamScenes[] = {{"3.StrawberryCream", "4.CreamDecor"}, {"3.CaramelCreamCake", "4.CaramelDecor"}};
+
+std::string CreamSceneName(const ::testing::TestParamInfo<CreamScene>& info) {
+  std::string name = info.param.scene;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
 
 // The shipped cream scene played by the autoplay bot through the input layer; every other scene it asks for opens
 // as an empty stand-in.
-class StrawberryCreamScene : public testing::CreamFixture {
+class ShippedCreamScene : public testing::CreamFixture, public ::testing::WithParamInterface<CreamScene> {
  protected:
-  StrawberryCreamScene() {
-    shipped_.OpenAlone(kScene, opened);
+  ShippedCreamScene() {
+    shipped_.OpenAlone(GetParam().scene, opened);
     Frames(1);
   }
   bool HandedOff() const { return opened.size() > 1; }
@@ -29,7 +43,8 @@ class StrawberryCreamScene : public testing::CreamFixture {
   testing::ShippedScenes shipped_{engine};
 };
 
-TEST_F(StrawberryCreamScene, TheBotSpreadsTheCreamWithTheKnifeAndTheSceneHandsOffToTheDecoration) {
+TEST_P(ShippedCreamScene, TheBotSpreadsTheCreamWithTheKnifeAndTheSceneHandsOffToTheDecoration) {
+  const std::string kScene = GetParam().scene;
   ASSERT_EQ(engine.sceneName(), kScene);
   auto* cream = engine.Find("Plate/Cream");
   ASSERT_NE(cream, nullptr);
@@ -57,14 +72,18 @@ TEST_F(StrawberryCreamScene, TheBotSpreadsTheCreamWithTheKnifeAndTheSceneHandsOf
   while (!HandedOff() && frame++ < kFrameLimit) Frames(1);
   ASSERT_TRUE(HandedOff());
   EXPECT_EQ(opened, (std::vector<std::string>{kScene, "LoadingScene"}));
-  EXPECT_EQ(SplashObj::LoadScene, "4.CreamDecor");
+  EXPECT_EQ(SplashObj::LoadScene, GetParam().decoration);
   EXPECT_EQ(engine.store().GetInt("firsttime"), 1);
   EXPECT_EQ(Events("haptics").size(), 1u);
 }
 
-TEST(StrawberryCreamRun, TheGamePlaysTheCreamSceneHeadlessToTheLoadingScene) {
+INSTANTIATE_TEST_SUITE_P(Cakes, ShippedCreamScene, ::testing::ValuesIn(kCreamScenes), CreamSceneName);
+
+class CreamSceneRun : public ::testing::TestWithParam<CreamScene> {};
+
+TEST_P(CreamSceneRun, TheGamePlaysTheCreamSceneHeadlessToTheLoadingScene) {
   auto run = testing::RunCakery({"--headless", "--data-dir", testing::FreshTempDir("cream"), "--assets", kAssets,
-                                 "--scene", kScene, "--autoplay", "1", "--until-scene", "LoadingScene", "--max-time",
+                                 "--scene", GetParam().scene, "--autoplay", "1", "--until-scene", "LoadingScene", "--max-time",
                                  "30", "--trace", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   size_t stored = run.out.find(R"("ev":"store","key":"firsttime","value":1)");
@@ -74,6 +93,8 @@ TEST(StrawberryCreamRun, TheGamePlaysTheCreamSceneHeadlessToTheLoadingScene) {
   EXPECT_LT(stored, loading) << "marked before the loading scene opens";
   EXPECT_NE(run.out.find(R"("ev":"press","path":"Knife")"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cakes, CreamSceneRun, ::testing::ValuesIn(kCreamScenes), CreamSceneName);
 
 }  // namespace
 }  // namespace cakery
