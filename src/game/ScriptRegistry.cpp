@@ -24,6 +24,8 @@
 #include "decoration/Packing_SizeController.h"
 #include "decoration/StrawDecor.h"
 #include "flavour/BlenderController.h"
+#include "flavour/CaramelCone.h"
+#include "flavour/CaramelMaking.h"
 #include "flavour/CutController.h"
 #include "flavour/EdgeCol.h"
 #include "flavour/KnifeHandler.h"
@@ -124,6 +126,8 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<KnifeHandler>("KnifeHandler");
   registry.Register<EdgeCol>("EdgeCol");
   registry.Register<BlenderController>("BlenderController");
+  registry.Register<CaramelMaking>("CaramelMaking");
+  registry.Register<CaramelCone>("CaramelCone");
 
   // Cream, decoration and gift packing
   registry.Register<CreamOnCake>("CreamOnCake");

@@ -149,4 +149,52 @@ Buffer OvenHum() {
   return out;
 }
 
+Buffer Burner() {
+  const double length = 2.0;
+  Buffer out = Noise(Samples(length), 91);
+  OnePole roar, softer;
+  FilterCircular(out, [&](double x, size_t) { return softer.Process(roar.Process(x, 500), 700); });
+  // The gas flutters a little, never enough to read as a motor.
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / kSampleRate;
+    out[i] *= static_cast<float>(1 + 0.12 * LoopSine(t, length, 5) + 0.06 * LoopSine(t, length, 11, 1.3));
+  }
+  return out;
+}
+
+Buffer Sizzle() {
+  const double length = 2.0;
+  Buffer out = Noise(Samples(length), 101);
+  Svf fat;
+  OnePole soften;
+  FilterCircular(out, [&](double x, size_t) { return soften.Process(fat.Process(x, 5200, 0.9).band, 7000); });
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / kSampleRate;
+    out[i] *= static_cast<float>(0.35 + 0.05 * LoopSine(t, length, 4));
+  }
+  // Butter spits: many tiny crackles and a few fuller pops.
+  Scatter(out, 220, 102, 4200, 0.0012, 0.45f);
+  Scatter(out, 18, 103, 1800, 0.004, 0.6f);
+  return out;
+}
+
+Buffer Stir() {
+  const double length = 2.0, stroke = length / 4;  // a slow round of the spatula every half second
+  Buffer out = Noise(Samples(length), 111);
+  Svf scrape;
+  OnePole soften, softer;
+  FilterCircular(out, [&](double x, size_t i) {
+    double phase = std::fmod(static_cast<double>(i) / kSampleRate / stroke, 1.0);
+    return softer.Process(soften.Process(scrape.Process(x, 600 + 500 * Bump(phase, 0.4), 1.4).band, 2500), 2500);
+  });
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / kSampleRate;
+    double phase = std::fmod(t / stroke, 1.0);
+    // A thick, low body under the scrape: the caramel dragging on the blade.
+    double body = 0.25 * std::sin(2 * kPi * 110 * t) * Bump(phase, 0.5);
+    out[i] = static_cast<float>(out[i] * (0.2 + 0.8 * Bump(phase, 0.45)) + body);
+  }
+  return out;
+}
+
 }  // namespace cakery::soundgen

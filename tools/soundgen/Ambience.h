@@ -12,5 +12,8 @@ Buffer Whisk();
 Buffer Mixer();
 Buffer Blender();
 Buffer OvenHum();
+Buffer Burner();
+Buffer Sizzle();
+Buffer Stir();
 
 }  // namespace cakery::soundgen

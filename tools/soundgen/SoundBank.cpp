@@ -14,6 +14,8 @@ const std::vector<SoundRecipe>& SoundRecipes() {
       {"sieve", true, -8, Sieve},          {"whisk", true, -8, Whisk},
       {"mixer", true, -11, Mixer},         {"blender", true, -10, Blender},
       {"oven_hum", true, -12, OvenHum},    {"oven_ding", false, -6, OvenDing},
+      {"burner", true, -12, Burner},       {"sizzle", true, -10, Sizzle},
+      {"stir", true, -9, Stir},
       {"door", false, -6, Door},           {"egg_crack", false, -6, EggCrack},
       {"egg_break", false, -6, EggBreak},  {"sparkle", false, -7, Sparkle},
       {"confetti", false, -6, Confetti},   {"success", false, -6, Success},

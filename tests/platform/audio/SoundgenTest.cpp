@@ -66,7 +66,8 @@ const Expected kSounds[] = {
     {"oven_ding", false, 0.5, 3},   {"door", false, 0.2, 1.5},       {"egg_crack", false, 0.1, 1},
     {"egg_break", false, 0.2, 1.5}, {"sparkle", false, 0.3, 2},      {"confetti", false, 0.5, 2.5},
     {"success", false, 0.5, 3},     {"button", false, 0.03, 0.4},    {"swoosh", false, 0.2, 1},
-    {"music_menu", true, 16, 30},   {"music_kitchen", true, 16, 30},
+    {"music_menu", true, 16, 30},   {"music_kitchen", true, 16, 30}, {"burner", true, 1, 4},
+    {"sizzle", true, 1, 4},         {"stir", true, 1, 4},
 };
 
 class SoundgenTest : public ::testing::Test {
