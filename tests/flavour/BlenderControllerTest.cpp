@@ -110,14 +110,7 @@ class BlendScene : public testing::FlavourFixture {
     Frames(1);
     ASSERT_FALSE(c->Spawning());
   }
-  // Steps to the first frame at least t seconds after the marked moment.
-  void At(double t) {
-    while (engine.time.time + 1e-6 < mark + t) Frames(1);
-  }
-  void TapButton() {
-    PressAt(Aim(*button));
-    ReleaseAt(Aim(*button));
-  }
+  void TapButton() { Tap(*button); }
 
   static constexpr int kSpawnFrames = 13;  // the first whole frame count reaching 0.21 s at 1/60 s
 
@@ -129,7 +122,6 @@ class BlendScene : public testing::FlavourFixture {
   SpriteRenderer* buttonSprite = nullptr;
   TransformAnimator* shake = nullptr;
   BlenderController* c = nullptr;
-  double mark = 0;  // game time of the frame the bar filled, or of the button press
 };
 
 TEST_F(BlendScene, TheBlenderSlidesInBeforeAnyStrawberryFalls) {

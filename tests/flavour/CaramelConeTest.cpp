@@ -58,14 +58,6 @@ class ConeCounter : public testing::FlavourFixture {
     controllerObject->SetActive(true);
     Frames(1);
   }
-  void Tap(const GameObject& o) {
-    PressAt(Aim(o));
-    ReleaseAt(Aim(o));
-  }
-  void Mark() { mark = engine.time.time; }
-  void At(double t) {
-    while (engine.time.time + 1e-6 < mark + t) Frames(1);
-  }
   // The caramel poured: the cone waits for its tap.
   void PourTheBowl() {
     Begin();
@@ -78,7 +70,6 @@ class ConeCounter : public testing::FlavourFixture {
 
   GameObject* controllerObject = nullptr;
   CaramelCone* c = nullptr;
-  double mark = 0;
 };
 
 TEST_F(ConeCounter, TheBowlHopsInAndWaitsForItsTapLeavingTheInterstitialMarkAlone) {

@@ -126,16 +126,6 @@ class CaramelKitchen : public testing::FlavourFixture {
     controllerObject->SetActive(true);
     Frames(1);
   }
-  void Tap(const GameObject& o) {
-    PressAt(Aim(o));
-    ReleaseAt(Aim(o));
-  }
-  // Marks the moment from which At counts.
-  void Mark() { mark = engine.time.time; }
-  // Steps to the first frame at least t seconds after the mark.
-  void At(double t) {
-    while (engine.time.time + 1e-6 < mark + t) Frames(1);
-  }
   // The stove lit, the pan and plate landed: the plate waits for its tap.
   void ToThePlate() {
     Begin();
@@ -185,7 +175,6 @@ class CaramelKitchen : public testing::FlavourFixture {
 
   GameObject* controllerObject = nullptr;
   CaramelMaking* c = nullptr;
-  double mark = 0;
 };
 
 TEST_F(CaramelKitchen, StartClearsTheInterstitialMarkAndWaitsForTheStove) {

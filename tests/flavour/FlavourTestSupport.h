@@ -53,8 +53,20 @@ class FlavourFixture : public EngineFixture {
   }
   // Where the player's finger would aim at the object.
   Vec2 Aim(const GameObject& o) { return engine.input().TargetPoint(o); }
+  // A tap on the object: pressed in one frame, released in the next.
+  void Tap(const GameObject& o) {
+    PressAt(Aim(o));
+    ReleaseAt(Aim(o));
+  }
+  // Marks the moment from which At counts.
+  void Mark() { mark = engine.time.time; }
+  // Steps to the first frame at least t seconds after the mark.
+  void At(double t) {
+    while (engine.time.time + 1e-6 < mark + t) Frames(1);
+  }
 
   std::vector<std::string> opened;
+  double mark = 0;
 };
 
 }  // namespace cakery::testing
