@@ -35,20 +35,9 @@ class CaramelDecorScene : public testing::DecorFixture {
   }
 
   // Plays until done() or the time runs out; true when done.
-  bool PlayUntil(const std::function<bool()>& done, double limitSeconds) {
-    for (int i = 0; i < FramesFor(limitSeconds); ++i) {
-      if (done()) return true;
-      Frames(1);
-      if (CaramelDecor::IsCaramelCompleted) sawAdBreak = true;
-    }
-    return done();
-  }
-  bool HandedOff() const { return opened.size() > 1; }
-  GameObject& Find(const std::string& path) {
-    GameObject* found = engine.Find(path);
-    EXPECT_NE(found, nullptr) << path;
-    static GameObject missing;
-    return found ? *found : missing;
+  template <class F>
+  bool PlayUntil(F done, double limitSeconds) {
+    return DecorFixture::PlayUntil(done, limitSeconds, CaramelDecor::IsCaramelCompleted);
   }
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   // Presses and releases at the centre of a shown button, then lets the press take effect.
@@ -73,7 +62,6 @@ class CaramelDecorScene : public testing::DecorFixture {
   }
 
   testing::ShippedScenes shipped_;
-  bool sawAdBreak = false;
 };
 
 TEST_F(CaramelDecorScene, TheBotDecoratesAndPacksTheCakeAndNextStartsTheFourthCake) {

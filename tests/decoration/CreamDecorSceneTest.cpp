@@ -29,19 +29,7 @@ class CreamDecorScene : public testing::DecorFixture {
   // Plays until done() or the time runs out; true when done.
   template <class F>
   bool PlayUntil(F done, double limitSeconds) {
-    for (int i = 0; i < FramesFor(limitSeconds); ++i) {
-      if (done()) return true;
-      Frames(1);
-      if (StrawDecor::IsComplete) sawAdBreak = true;
-    }
-    return done();
-  }
-  bool HandedOff() const { return opened.size() > 1; }
-  GameObject& Find(const std::string& path) {
-    GameObject* found = engine.Find(path);
-    EXPECT_NE(found, nullptr) << path;
-    static GameObject missing;
-    return found ? *found : missing;
+    return DecorFixture::PlayUntil(done, limitSeconds, StrawDecor::IsComplete);
   }
   int ActiveChildren(const std::string& path, const std::string& prefix) {
     int n = 0;
@@ -51,7 +39,6 @@ class CreamDecorScene : public testing::DecorFixture {
   }
 
   testing::ShippedScenes shipped_{engine};
-  bool sawAdBreak = false;
 };
 
 TEST_F(CreamDecorScene, TheBotDecoratesAndPacksTheCakeAndNextStartsTheBlueDollCake) {

@@ -50,6 +50,27 @@ class DecorFixture : public FlowFixture {
     return Object(name, parent, active).AddComponent<SpriteRenderer>();
   }
 
+  // The object at a path of a shipped scene; fails the test (and answers a stand-in) when the scene lacks it.
+  GameObject& Find(const std::string& path) {
+    GameObject* found = engine.Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    static GameObject missing;
+    return found ? *found : missing;
+  }
+  // Plays until done() or the time runs out; true when done. Notes whether the scene's ad break came.
+  template <class F>
+  bool PlayUntil(F done, double limitSeconds, const bool& adBreakPending) {
+    for (int i = 0; i < FramesFor(limitSeconds); ++i) {
+      if (done()) return true;
+      Frames(1);
+      if (adBreakPending) sawAdBreak = true;
+    }
+    return done();
+  }
+  bool HandedOff() const { return opened.size() > 1; }
+
+  bool sawAdBreak = false;
+
   // A level-order holder with the default order and a catalogue of the six cakes, as the decoration scene has.
   LevelMenager& Catalogue() {
     Object("LevelOrder").AddComponent<LevelManagerOrder>();
