@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "ads/InSceneAdBreak.h"
-#include "flow/Vibration.h"
 #include "platform/animation/FrameAnimator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Collider2D.h"
@@ -27,7 +26,6 @@ constexpr float kWiskAngle = 36;
 constexpr float kSettleSeconds = 0.1f;
 constexpr float kExitJumpHeight = 3;
 constexpr float kExitJumpSeconds = 0.3f;
-constexpr double kPulseGap = 0.00025;  // shorter than any frame: one pulse a frame
 
 // "17" for "art/batter/17.svg".
 std::string ImageName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -125,18 +123,7 @@ void MixerWiskController::StartToolMotion(GameObject& tool, float angle) {
   tweens().MoveLocalX(tool, tool.transform.localPosition.x + kToolRockX, kRockSeconds).SetLoops(-1, LoopType::Yoyo);
 }
 
-void MixerWiskController::Loopibration() {
-  ++pulseRun_;
-  StartSequence(Pulse(pulseRun_));
-}
-
-// Each new loop retires the one before, so a quick release and press never doubles the pulses.
-StepSequence MixerWiskController::Pulse(int run) {
-  while (!StopVibrate && run == pulseRun_) {
-    Vibration::Vibrate(store(), kPulseMs);
-    co_await Wait(kPulseGap);
-  }
-}
+void MixerWiskController::Loopibration() { pulse_.Start(*this, StopVibrate, kPulseMs); }
 
 void MixerWiskController::OnToolUp() {
   if (!filling || completed_) return;

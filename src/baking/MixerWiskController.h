@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/AdBreaks.h"
+#include "flow/VibrationPulse.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -88,7 +89,6 @@ class MixerWiskController : public Script {
 
  private:
   StepSequence Ready();
-  StepSequence Pulse(int run);
   void Complete();
   StepSequence BowlExit();
   void StartToolMotion(GameObject& tool, float angle);
@@ -98,7 +98,7 @@ class MixerWiskController : public Script {
   bool filling = false;
   bool completed_ = false;  // the finishing release was taken; later releases do nothing
   bool exiting_ = false;    // the bowl exit has begun; AfterAdWisk runs it once
-  int pulseRun_ = 0;        // the pulse loop that may go on; older loops end
+  VibrationPulse pulse_;
 };
 
 }  // namespace cakery

@@ -5,7 +5,6 @@
 #include "flow/AdTimer.h"
 #include "flow/LevelMenager.h"
 #include "flow/SceneHandoff.h"
-#include "flow/Vibration.h"
 #include "monetization/AdsManager.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Collider2D.h"
@@ -179,13 +178,6 @@ StepSequence OvenBake::TempFlicker() {
   }
 }
 
-void OvenBake::Loopibration() { StartSequence(VibrationLoop()); }
-
-StepSequence OvenBake::VibrationLoop() {
-  while (!StopVibrate) {
-    Vibration::Vibrate(store(), kPulseMs);
-    co_await NextFrame();
-  }
-}
+void OvenBake::Loopibration() { pulse_.Start(*this, StopVibrate, kPulseMs); }
 
 }  // namespace cakery

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/AdBreaks.h"
+#include "flow/VibrationPulse.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
@@ -85,13 +86,13 @@ class OvenBake : public Script {
   StepSequence OvenWork();
   StepSequence BakeTimer();
   StepSequence TempFlicker();
-  StepSequence VibrationLoop();
   void AdDecision();
   void StartOven();
   void StopOven();
   void HandOff();
 
   bool StopVibrate = false;
+  VibrationPulse pulse_;
 };
 
 }  // namespace cakery

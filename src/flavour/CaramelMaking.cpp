@@ -14,7 +14,6 @@
 namespace cakery {
 
 namespace {
-constexpr double kCaramelPulseGap = 0.00025;  // shorter than any frame: one pulse a frame
 const Vec3 kCaramelPlateTilt{0, 0, 64};
 const Vec3 kButterIntoPan{-6.94f, 0.67f, 0};
 const Vec3 kButterFallTilt{0, 0, -59.57f};
@@ -163,18 +162,7 @@ void CaramelMaking::SpectulaDown() {
   MixSound->Play();
 }
 
-void CaramelMaking::Loopibration() {
-  ++pulseRun_;
-  StartSequence(waitVibra(pulseRun_));
-}
-
-// Each new loop retires the one before, so a release and a press in one frame never double the pulses.
-StepSequence CaramelMaking::waitVibra(int run) {
-  while (!StopVibrate && run == pulseRun_) {
-    Vibration::Vibrate(store(), kStirPulseMs);
-    co_await Wait(kCaramelPulseGap);
-  }
-}
+void CaramelMaking::Loopibration() { stirPulse_.Start(*this, StopVibrate, kStirPulseMs); }
 
 void CaramelMaking::SpectulaUp() {
   if (!stirring_) return;

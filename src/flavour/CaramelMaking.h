@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/VibrationPulse.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Script.h"
 #include "platform/scene/ClassRegistry.h"
@@ -96,7 +97,6 @@ class CaramelMaking : public Script {
   StepSequence OnNextWork();
   StepSequence cheesePlate_Work();
   StepSequence SpectulaWork();
-  StepSequence waitVibra(int run);
   StepSequence CaramelWork();
   StepSequence Pan2Work();
   void StopStirring();
@@ -107,7 +107,7 @@ class CaramelMaking : public Script {
   bool panPoured_ = false;
   bool stirring_ = false;
   bool caramelDone_ = false;
-  int pulseRun_ = 0;  // the vibration loop that may go on; older loops end
+  VibrationPulse stirPulse_;
 };
 
 }  // namespace cakery
