@@ -195,12 +195,7 @@ TEST(CaramelDecorRun, TheGamePlaysTheCaramelDecorationHeadlessToTheNextLevelsSta
       R"("payload":{"Progression":{"Level_2":"Start"}})",
       R"("ev":"exit","code":0)",
   };
-  size_t from = 0;
-  for (const std::string& part : inOrder) {
-    size_t at = run.out.find(part, from);
-    ASSERT_NE(at, std::string::npos) << part << " missing or out of order in:\n" << run.out;
-    from = at;
-  }
+  testing::ExpectInOrder(run.out, inOrder);
 }
 
 }  // namespace

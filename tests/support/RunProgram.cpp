@@ -1,5 +1,7 @@
 #include "support/RunProgram.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -57,6 +59,15 @@ ProgramResult RunCakery(const std::vector<std::string>& args) {
   result.err = Slurp(errFile);
   std::filesystem::remove_all(dir);
   return result;
+}
+
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+  size_t from = 0;
+  for (const std::string& part : parts) {
+    size_t at = text.find(part, from);
+    ASSERT_NE(at, std::string::npos) << part << " missing or out of order in:\n" << text;
+    from = at;
+  }
 }
 
 }  // namespace cakery::testing

@@ -14,6 +14,9 @@ struct ProgramResult {
 // Runs the game binary with these arguments (no shell), with the dummy SDL drivers, and collects its output.
 ProgramResult RunCakery(const std::vector<std::string>& args);
 
+// Fails the test unless every part appears in text, each after the one before.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts);
+
 // A fresh empty folder under the system's temporary folder.
 std::string FreshTempDir(const std::string& tag);
 
