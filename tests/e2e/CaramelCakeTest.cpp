@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,16 +9,6 @@
 
 namespace cakery {
 namespace {
-
-std::vector<nlohmann::json> TraceEvents(const std::string& file, const std::string& kind) {
-  std::ifstream in(file);
-  std::vector<nlohmann::json> events;
-  for (std::string line; std::getline(in, line);) {
-    auto event = nlohmann::json::parse(line);
-    if (event.value("ev", "") == kind) events.push_back(std::move(event));
-  }
-  return events;
-}
 
 // A returning player whose next cake is the caramel cake (the third level), played by the bot in the real binary
 // from the menu's play button through the caramel line to the next button, which starts level 4.
@@ -35,21 +24,17 @@ TEST(CaramelCake, TheBotPlaysTheThirdCakeFromTheMenuToTheNextLevel) {
       {"--headless", "--data-dir", dataDir, "--autoplay", "1", "--max-time", "400", "--trace", trace});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
-  std::vector<std::string> scenes;
-  for (const auto& event : TraceEvents(trace, "scene")) scenes.push_back(event.value("name", ""));
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Mainmenu", "LoadingScene", "1.CaramelMaking",
+  EXPECT_EQ(testing::TraceScenes(trace), (std::vector<std::string>{"Splash", "Mainmenu", "LoadingScene", "1.CaramelMaking",
                                               "LoadingScene", "2.CaramelCone", "LoadingScene", "BatterMake",
                                               "LoadingScene", "OvenBake", "LoadingScene", "3.CaramelCreamCake",
                                               "LoadingScene", "4.CaramelDecor"}))
       << "the run ends as the next button starts level 4";
 
-  std::vector<std::string> progression, breaks;
-  for (const auto& event : TraceEvents(trace, "analytics"))
-    if (event.value("name", "") == "GameData") progression.push_back(event["payload"].dump());
-  for (const auto& event : TraceEvents(trace, "ad"))
+  std::vector<std::string> breaks;
+  for (const auto& event : testing::TraceEvents(trace, "ad"))
     if (event.value("op", "") == "show" && event.value("format", "") == "interstitial")
       breaks.push_back(event.value("placement", ""));
-  EXPECT_EQ(progression, (std::vector<std::string>{R"({"Progression":{"Level_3":"Start"}})",
+  EXPECT_EQ(testing::TraceProgression(trace), (std::vector<std::string>{R"({"Progression":{"Level_3":"Start"}})",
                                                    R"({"Progression":{"Level_3":"Complete"}})",
                                                    R"({"Progression":{"Level_4":"Start"}})"}));
   EXPECT_NE(std::find(breaks.begin(), breaks.end(), "AfterWisking"), breaks.end());

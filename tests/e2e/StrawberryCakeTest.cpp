@@ -30,13 +30,7 @@ TEST(StrawberryCake, TheBotPlaysTheFirstCakeFromTheMenuToTheNextLevel) {
                                  "--trace", dataDir + "/trace.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
-  std::ifstream trace(dataDir + "/trace.jsonl");
-  std::vector<std::string> scenes;
-  for (std::string line; std::getline(trace, line);) {
-    auto event = nlohmann::json::parse(line);
-    if (event.value("ev", "") == "scene") scenes.push_back(event.value("name", ""));
-  }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Mainmenu", "LoadingScene", "1.StrawberryCut",
+  EXPECT_EQ(testing::TraceScenes(dataDir + "/trace.jsonl"), (std::vector<std::string>{"Splash", "Mainmenu", "LoadingScene", "1.StrawberryCut",
                                               "LoadingScene", "2.StrawberryBlend", "LoadingScene", "BatterMake",
                                               "LoadingScene", "OvenBake", "LoadingScene", "3.StrawberryCream",
                                               "LoadingScene", "4.CreamDecor"}))

@@ -24,6 +24,29 @@ std::string Slurp(const std::filesystem::path& file) {
 }
 }  // namespace
 
+std::vector<nlohmann::json> TraceEvents(const std::string& traceFile, const std::string& kind) {
+  std::ifstream in(traceFile);
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(in, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_object() && event.value("ev", "") == kind) events.push_back(std::move(event));
+  }
+  return events;
+}
+
+std::vector<std::string> TraceScenes(const std::string& traceFile) {
+  std::vector<std::string> scenes;
+  for (const auto& event : TraceEvents(traceFile, "scene")) scenes.push_back(event.value("name", ""));
+  return scenes;
+}
+
+std::vector<std::string> TraceProgression(const std::string& traceFile) {
+  std::vector<std::string> progression;
+  for (const auto& event : TraceEvents(traceFile, "analytics"))
+    if (event.value("name", "") == "GameData") progression.push_back(event["payload"].dump());
+  return progression;
+}
+
 std::string FreshTempDir(const std::string& tag) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() /

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ ProgramResult RunCakery(const std::vector<std::string>& args);
 
 // Fails the test unless every part appears in text, each after the one before.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts);
+
+// The events of one kind ("scene", "analytics", "ad"...) in a trace file, in order.
+std::vector<nlohmann::json> TraceEvents(const std::string& traceFile, const std::string& kind);
+// The names of the scenes a trace file shows opening, in order.
+std::vector<std::string> TraceScenes(const std::string& traceFile);
+// The level progression events ({"Progression":{"Level_N":"Start"}} and so on) in a trace file, in order.
+std::vector<std::string> TraceProgression(const std::string& traceFile);
 
 // A fresh empty folder under the system's temporary folder.
 std::string FreshTempDir(const std::string& tag);
