@@ -29,6 +29,16 @@
 #include "flavour/CutController.h"
 #include "flavour/EdgeCol.h"
 #include "flavour/KnifeHandler.h"
+#include "feedback/DownArrowEffect.h"
+#include "feedback/DownArrowEffect1.h"
+#include "feedback/Do_Move_Helper.h"
+#include "feedback/EmojieHandler.h"
+#include "feedback/IndiRot.h"
+#include "feedback/IndicationMov.h"
+#include "feedback/PlayGif.h"
+#include "feedback/Play_emojis.h"
+#include "feedback/Z.h"
+#include "feedback/ofpoly.h"
 #include "flow/AdTimer.h"
 #include "flow/BgSoundHandler.h"
 #include "flow/CardsArrangement.h"
@@ -62,6 +72,9 @@
 #include "monetization/SplashManager.h"
 #include "monetization/SplashPolicyPanel.h"
 #include "monetization/ThreadDispatcher.h"
+#include "screen/BgHandler.h"
+#include "screen/MultiRez.h"
+#include "screen/MultiRezMiniGame.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ClassRegistry.h"
 
@@ -139,6 +152,19 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<DollDecor>("DollDecor");
   registry.Register<Packing_Controller>("Packing_Controller");
   registry.Register<Packing_SizeController>("Packing_SizeController");
+  registry.Register<BgHandler>("BgHandler");
+  registry.Register<MultiRez>("MultiRez");
+  registry.Register<MultiRezMiniGame>("MultiRezMiniGame");
+  registry.Register<DownArrowEffect>("DownArrowEffect");
+  registry.Register<DownArrowEffect1>("DownArrowEffect1");
+  registry.Register<Do_Move_Helper>("Do_Move_Helper");
+  registry.Register<EmojieHandler>("EmojieHandler");
+  registry.Register<IndiRot>("IndiRot");
+  registry.Register<IndicationMov>("IndicationMov");
+  registry.Register<PlayGif>("PlayGif");
+  registry.Register<Play_emojis>("Play_emojis");
+  registry.Register<Z>("Z");
+  registry.Register<ofpoly>("ofpoly");
 
   RegisterAdBreaks(AdBreaks::Global());
 }

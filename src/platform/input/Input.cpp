@@ -36,6 +36,8 @@ PointerEvent MakeEvent(const Input& input, int id, Vec2 screen) { return {id, sc
 void Input::ProcessFrame() {
   downThisFrame_ = false;
   upThisFrame_ = false;
+  keysDown_ = {keyQueue_.begin(), keyQueue_.end()};
+  keyQueue_.clear();
   std::vector<Queued> events = std::move(queue_);
   queue_.clear();
   for (const Queued& e : events) {

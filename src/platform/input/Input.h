@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -28,6 +30,10 @@ class Input {
   void QueuePress(Vec2 screen, int pointerId = 0) { queue_.push_back({Phase::Press, pointerId, screen}); }
   void QueueMove(Vec2 screen, int pointerId = 0) { queue_.push_back({Phase::Move, pointerId, screen}); }
   void QueueRelease(Vec2 screen, int pointerId = 0) { queue_.push_back({Phase::Release, pointerId, screen}); }
+  // Keys by name ("space", "escape"), queued by the window and seen for the one frame after.
+  static constexpr const char* kSpaceKey = "space";
+  void QueueKey(const std::string& key) { keyQueue_.push_back(key); }
+  bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   // Delivers the queued events, then drags for pointers still held.
   void ProcessFrame();
   void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
@@ -83,6 +89,8 @@ class Input {
   std::map<int, Held> pointers_;
   Interceptor interceptor_;
   Vec2 lastScreen_;
+  std::vector<std::string> keyQueue_;
+  std::set<std::string> keysDown_;
   bool downThisFrame_ = false;
   bool upThisFrame_ = false;
 };

@@ -109,7 +109,9 @@ void SdlWindow::OnEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_F11)
+      if (e.key.keysym.sym == SDLK_SPACE)
+        engine_.input().QueueKey(Input::kSpaceKey);
+      else if (e.key.keysym.sym == SDLK_F11)
         ToggleFullscreen();
       else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && functionKey_)
         functionKey_(e.key.keysym.sym - SDLK_F1 + 1);
