@@ -19,7 +19,7 @@
 namespace cakery {
 namespace {
 
-const char* const kCuttingStages[] = {"CuttingMode", "YellowCuttingMode", "BlueCuttingMode", "Yellow2CuttingMode"};
+const char* const kFondantCuttingStages[] = {"CuttingMode", "YellowCuttingMode", "BlueCuttingMode", "Yellow2CuttingMode"};
 
 // The shipped fondant scene with the test's own finger on the rolling pin and the cutter.
 class FondantScene : public testing::FlavourFixture {
@@ -52,7 +52,7 @@ class FondantScene : public testing::FlavourFixture {
     ToThePin();
     Hold(5);
     Seconds(1.05);
-    for (const char* name : kCuttingStages)
+    for (const char* name : kFondantCuttingStages)
       if (engine.Find(name)->activeSelf()) return engine.Find(name)->GetComponent<PondantCutting>().Get();
     return nullptr;
   }
@@ -100,7 +100,7 @@ TEST_P(FondantForEachDoll, RollsTheDollsFondantCutsOnItsOwnStageAndHandsOffToThe
   PondantCutting* cutting = ToTheCutter();
   ASSERT_NE(cutting, nullptr) << "a cutting stage follows the rolling";
   EXPECT_EQ(cutting->gameObject().name, doll.stage);
-  for (const char* name : kCuttingStages)
+  for (const char* name : kFondantCuttingStages)
     EXPECT_EQ(engine.Find(name)->activeSelf(), std::string(name) == doll.stage) << name;
   EXPECT_FALSE(engine.Find("RollingMode")->activeSelf());
   ASSERT_FALSE(cutting->AllBones.empty());
@@ -254,7 +254,7 @@ TEST_P(FondantGameRun, TheBotRollsAndCutsTheFondantAndTheBatterFollows) {
   for (const std::string& line : run.Events("press"))
     if (line.find("\"RollingMode/RollingPin\"") != std::string::npos) ++pinPresses;
   EXPECT_EQ(pinPresses, 2) << "one early release, then the sheet rolled out";
-  const std::string cutter = std::string("\"") + kCuttingStages[GetParam()] + "/Knife\"";
+  const std::string cutter = std::string("\"") + kFondantCuttingStages[GetParam()] + "/Knife\"";
   int cutterPresses = 0;
   for (const std::string& line : run.Events("press"))
     if (line.find(cutter) != std::string::npos) ++cutterPresses;
