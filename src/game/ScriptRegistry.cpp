@@ -29,6 +29,8 @@
 #include "flavour/CutController.h"
 #include "flavour/EdgeCol.h"
 #include "flavour/KnifeHandler.h"
+#include "flavour/PondantCutting.h"
+#include "flavour/PondantMake.h"
 #include "flow/AdTimer.h"
 #include "flow/BgSoundHandler.h"
 #include "flow/CardsArrangement.h"
@@ -128,6 +130,8 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<BlenderController>("BlenderController");
   registry.Register<CaramelMaking>("CaramelMaking");
   registry.Register<CaramelCone>("CaramelCone");
+  registry.Register<PondantMake>("PondantMake");
+  registry.Register<PondantCutting>("PondantCutting");
 
   // Cream, decoration and gift packing
   registry.Register<CreamOnCake>("CreamOnCake");
