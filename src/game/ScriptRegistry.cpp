@@ -18,7 +18,10 @@
 #include "decoration/CreamKnifeDrag.h"
 #include "decoration/CreamOnCake.h"
 #include "decoration/CreamSpread.h"
+#include "decoration/DollCakeCut.h"
+#include "decoration/DollCreamOnCake.h"
 #include "decoration/DollDecor.h"
+#include "decoration/DollDressShape.h"
 #include "decoration/DrawHandler.h"
 #include "decoration/Packing_Controller.h"
 #include "decoration/Packing_SizeController.h"
@@ -141,6 +144,9 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<StrawDecor>("StrawDecor");
   registry.Register<CaramelDecor>("CaramelDecor");
   registry.Register<DollDecor>("DollDecor");
+  registry.Register<DollCreamOnCake>("DollCreamOnCake");
+  registry.Register<DollCakeCut>("DollCakeCut");
+  registry.Register<DollDressShape>("DollDressShape");
   registry.Register<Packing_Controller>("Packing_Controller");
   registry.Register<Packing_SizeController>("Packing_SizeController");
 
