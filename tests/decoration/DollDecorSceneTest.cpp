@@ -21,13 +21,13 @@ struct DollScene {
   const char* scene;
   const char* colour;  // the doll's own pictures end in this
   int levelPosition;   // where this doll cake stands in the default order
-  float contPos;       // where next leaves the cake list: at this cake's card
+  float contPos;       // where next leaves the cake list: at the next cake's card (the last leads to the first)
 };
 const DollScene kDollScenes[] = {
     {"4.PinkDollDecor", "pink", 3, 2535.6f},
     {"5.YellowDollDecor", "yellow", 4, 3239.4f},
     {"6.BlueDollDecor", "blue", 1, 1127.7f},
-    {"5.Yellow2DollDecor", "yellow2", 5, 3943.3f},
+    {"5.Yellow2DollDecor", "yellow2", 5, 0.0f},
 };
 
 // A shipped doll decoration scene, reached as a player on that doll cake reaches it; every other scene it asks
@@ -107,6 +107,7 @@ TEST_F(DollDecorScene, TheBotFinishesEachDollCakeAndNextStartsTheFollowingLevel)
     for (const char* stepButton : {"Canvas/DollBtn", "Canvas/StarsBtn", "Canvas/BallsNext"})
       EXPECT_FALSE(Shown(stepButton)) << stepButton << " is put away for the packing";
 
+    SplashObj::Cont_Pos = -1;  // so that the scene's own place, 0 included, shows it was stored
     ASSERT_TRUE(PlayUntil([&] { return HandedOff(); }, 5)) << "next never handed off";
     EXPECT_EQ(engine.store().GetInt("Levels"), (doll.levelPosition + 1) % 6) << "the last cake starts over";
     EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, doll.contPos);
