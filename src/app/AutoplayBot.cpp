@@ -11,6 +11,20 @@ namespace {
 constexpr double kStuckAfter = 20.0;
 const char* const kBotActions[] = {"tap", "hold", "drag", "press", "release", "wait", "waitFor"};
 
+bool IsObjectPath(const nlohmann::json& reference) {
+  return reference.is_string() && reference.get<std::string>().rfind('@', 0) == 0;
+}
+
+// One path, or a list of paths of which the bot takes the first active one: a scene with one stage per doll
+// names each doll's object, and only the running doll's is ever shown.
+bool IsObjectReference(const nlohmann::json& reference) {
+  if (IsObjectPath(reference)) return true;
+  if (!reference.is_array() || reference.empty()) return false;
+  for (const auto& path : reference)
+    if (!IsObjectPath(path)) return false;
+  return true;
+}
+
 std::string ActionOf(const nlohmann::json& step) {
   for (const char* a : kBotActions)
     if (step.contains(a)) return a;
@@ -28,8 +42,8 @@ void AutoplayBot::Validate(const nlohmann::json& steps) const {
     std::string action = ActionOf(s);
     if (action.empty()) throw AutoplayError(at + "no action (tap, hold, drag, press, release, wait, waitFor)");
     bool needsObject = action != "wait";
-    if (needsObject && (!s[action].is_string() || s[action].get<std::string>().rfind('@', 0) != 0))
-      throw AutoplayError(at + "\"" + action + "\" needs an \"@Object/Path\"");
+    if (needsObject && !IsObjectReference(s[action]))
+      throw AutoplayError(at + "\"" + action + "\" needs an \"@Object/Path\" or a list of them");
     if (action == "wait" && !s["wait"].is_number()) throw AutoplayError(at + "\"wait\" needs seconds");
     if (action == "hold" && !s.contains("seconds") && !s.value("untilIdle", false))
       throw AutoplayError(at + "\"hold\" needs \"seconds\" or \"untilIdle\": true");
@@ -52,6 +66,15 @@ void AutoplayBot::SceneStarted() {
 }
 
 GameObject* AutoplayBot::Target(const nlohmann::json& reference) const {
+  if (reference.is_array()) {
+    GameObject* first = nullptr;
+    for (const auto& path : reference) {
+      GameObject* o = Target(path);
+      if (o && o->activeInHierarchy()) return o;
+      if (!first) first = o;
+    }
+    return first;
+  }
   if (!reference.is_string()) return nullptr;
   std::string path = reference.get<std::string>();
   return engine_.Find(std::string_view(path).substr(1));

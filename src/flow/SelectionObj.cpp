@@ -1,5 +1,7 @@
 #include "flow/SelectionObj.h"
 
+#include <algorithm>
+
 #include "flow/BgSoundHandler.h"
 #include "flow/LevelMenager.h"
 #include "flow/SceneHandoff.h"
@@ -7,6 +9,7 @@
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/core/RectTransform.h"
+#include "platform/core/ScrollView.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -35,7 +38,15 @@ void SelectionObj::Start() {
   Invoke([this] { ShowBanner(); }, 1.0);
   Invoke([this] { ShowBanner(); }, 2.0);
   RevealCakes();
-  if (CakeParent) tweens().AnchorYTo(*CakeParent, SplashObj::Cont_Pos, 0.5f);
+  if (CakeParent) tweens().AnchorYTo(*CakeParent, ListPosition(), 0.5f);
+}
+
+// The list comes to the card after the cake just made, but never past its own end, where it would show nothing.
+float SelectionObj::ListPosition() const {
+  GameObject* list = CakeParent->gameObject().parent();
+  Ref<ScrollView> scroll = list ? list->GetComponent<ScrollView>() : Ref<ScrollView>();
+  if (!scroll) return SplashObj::Cont_Pos;
+  return std::clamp(SplashObj::Cont_Pos, 0.0f, scroll->MaxScroll());
 }
 
 void SelectionObj::ShowBanner() {

@@ -43,6 +43,7 @@ class SelectionObj : public Script {
  private:
   void ShowBanner();
   void RevealCakes();
+  float ListPosition() const;
   void Reveal(size_t index);
   const std::string& FirstScene(int i) const;
   const std::string& AfterBakeSceneOf(int i) const;

@@ -18,7 +18,10 @@
 #include "decoration/CreamKnifeDrag.h"
 #include "decoration/CreamOnCake.h"
 #include "decoration/CreamSpread.h"
+#include "decoration/DollCakeCut.h"
+#include "decoration/DollCreamOnCake.h"
 #include "decoration/DollDecor.h"
+#include "decoration/DollDressShape.h"
 #include "decoration/DrawHandler.h"
 #include "decoration/Packing_Controller.h"
 #include "decoration/Packing_SizeController.h"
@@ -39,6 +42,8 @@
 #include "feedback/Play_emojis.h"
 #include "feedback/Z.h"
 #include "feedback/ofpoly.h"
+#include "flavour/PondantCutting.h"
+#include "flavour/PondantMake.h"
 #include "flow/AdTimer.h"
 #include "flow/BgSoundHandler.h"
 #include "flow/CardsArrangement.h"
@@ -141,6 +146,8 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<BlenderController>("BlenderController");
   registry.Register<CaramelMaking>("CaramelMaking");
   registry.Register<CaramelCone>("CaramelCone");
+  registry.Register<PondantMake>("PondantMake");
+  registry.Register<PondantCutting>("PondantCutting");
 
   // Cream, decoration and gift packing
   registry.Register<CreamOnCake>("CreamOnCake");
@@ -150,6 +157,9 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<StrawDecor>("StrawDecor");
   registry.Register<CaramelDecor>("CaramelDecor");
   registry.Register<DollDecor>("DollDecor");
+  registry.Register<DollCreamOnCake>("DollCreamOnCake");
+  registry.Register<DollCakeCut>("DollCakeCut");
+  registry.Register<DollDressShape>("DollDressShape");
   registry.Register<Packing_Controller>("Packing_Controller");
   registry.Register<Packing_SizeController>("Packing_SizeController");
   registry.Register<BgHandler>("BgHandler");

@@ -81,6 +81,29 @@ TEST_F(AutoplayBotTest, WaitsForATargetThatCannotYetTakeInput) {
   EXPECT_NEAR(knife.releasedAt.x, 0, 1e-3f);
 }
 
+TEST_F(AutoplayBotTest, AListOfTargetsTakesTheFirstActiveOne) {
+  auto scene = std::make_unique<Scene>("Kitchen");
+  GameObject& pinkKnife = Touchable(*scene, "PinkKnife", {-3, 0, 0});
+  auto& pink = pinkKnife.AddComponent<Knife>();
+  pinkKnife.SetActive(false);
+  GameObject& blueKnife = Touchable(*scene, "BlueKnife", {3, 1, 0});
+  auto& blue = blueKnife.AddComponent<Knife>();
+  blueKnife.SetActive(false);
+  scene->autoplay = nlohmann::json::parse(R"([
+    {"waitFor": ["@PinkKnife", "@BlueKnife"]},
+    {"tap": ["@PinkKnife", "@BlueKnife"]}
+  ])");
+  engine.OpenScene(std::move(scene));
+  Frames(30);
+  EXPECT_FALSE(bot_->Idle()) << "neither is shown yet";
+  blueKnife.SetActive(true);
+  Frames(5);
+  EXPECT_TRUE(bot_->Idle());
+  EXPECT_NEAR(blue.releasedAt.x, 3, 1e-3f) << "the shown one was tapped";
+  EXPECT_NEAR(blue.releasedAt.y, 1, 1e-3f);
+  EXPECT_EQ(pink.releasedAt.x, 0);
+}
+
 TEST_F(AutoplayBotTest, MalformedStepsNameTheSceneAndTheStep) {
   const std::pair<const char*, const char*> cases[] = {
       {R"([{"tap": "Egg"}])", "step 1: \"tap\" needs an \"@Object/Path\""},
@@ -88,6 +111,8 @@ TEST_F(AutoplayBotTest, MalformedStepsNameTheSceneAndTheStep) {
       {R"([{"drag": "@Knife", "seconds": 1}])", "step 1: \"drag\" needs \"to\""},
       {R"([{"jump": "@Egg"}])", "step 1: no action"},
       {R"({"tap": "@Egg"})", "must be a list"},
+      {R"([{"tap": ["@Egg", "Knife"]}])", "step 1: \"tap\" needs an \"@Object/Path\""},
+      {R"([{"waitFor": []}])", "step 1: \"waitFor\" needs an \"@Object/Path\""},
   };
   for (auto [steps, fragment] : cases) {
     SCOPED_TRACE(steps);

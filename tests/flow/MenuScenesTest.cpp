@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "flow/BgSoundHandler.h"
@@ -10,6 +12,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/UIImage.h"
 #include "platform/core/UIText.h"
+#include "platform/core/ScrollView.h"
 #include "support/GameRun.h"
 
 namespace cakery {
@@ -98,14 +101,20 @@ TEST_P(SelectionScene, RevealsTheCakesReachedAndSlidesToTheLastPlace) {
     EXPECT_EQ(game.Find(Card(i) + "/Lock").activeSelf(), i >= p.unlocked);
     EXPECT_EQ(game.Find(Card(i) + "/Label/Text").GetComponent<UIText>()->text, "Level " + std::to_string(i + 1));
   }
-  EXPECT_NEAR(game.Find("Canvas/List/Content").GetComponent<RectTransform>()->anchoredPosition.y, p.listPosition,
-              0.01);
+  // A place past the list's end (the last doll cakes' next buttons) stops at the end instead of an empty list.
+  const float end = game.Find("Canvas/List").GetComponent<ScrollView>()->MaxScroll();
+  EXPECT_NEAR(game.Find("Canvas/List/Content").GetComponent<RectTransform>()->anchoredPosition.y,
+              std::min(p.listPosition, end), 0.01);
+  if (std::string(p.why) == "PastTheListsEnd") {
+    EXPECT_LT(end, p.listPosition);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, SelectionScene,
     ::testing::Values(Progress{"FirstLaunch", 0, 1, 0, 1, 1}, Progress{"AfterTheStrawberryCake", 1, 2, 423.83f, 2, 2},
-                      Progress{"SixthLevelReached", 5, 6, 1831.6f, 6, 6}),
+                      Progress{"SixthLevelReached", 5, 6, 1831.6f, 6, 6},
+                      Progress{"PastTheListsEnd", 5, 6, 3239.4f, 6, 6}),
     [](const auto& info) { return std::string(info.param.why); });
 
 TEST(MenuScenes, TheListScrollsByDragAndAPlayButtonStartsItsCake) {
