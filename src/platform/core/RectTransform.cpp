@@ -17,7 +17,7 @@ Rect RectTransform::LayOut(const Device& device, Vec2& scale) const {
   if (auto canvas = self.GetComponent<Canvas>()) {
     float f = canvas->ScaleFactor(device);
     scale = {1, 1};
-    return {0, 0, device.screenWidth / f, device.screenHeight / f};
+    return {0, 0, device.screenWidth / f, canvas->AreaHeight(device) / f};
   }
   Rect parentRect;
   scale = {1, 1};
@@ -27,7 +27,7 @@ Rect RectTransform::LayOut(const Device& device, Vec2& scale) const {
       parentRect = parentRt->LayOut(device, scale);
     } else if (Canvas* canvas = RootCanvas()) {
       float f = canvas->ScaleFactor(device);
-      parentRect = {0, 0, device.screenWidth / f, device.screenHeight / f};
+      parentRect = {0, 0, device.screenWidth / f, canvas->AreaHeight(device) / f};
     }
   }
   Vec2 lo{parentRect.x + anchorMin.x * parentRect.w, parentRect.y + anchorMin.y * parentRect.h};
@@ -54,7 +54,8 @@ Rect RectTransform::ScreenRect(const Device& device) const {
   Rect r = CanvasRect(device);
   Canvas* canvas = RootCanvas();
   float f = canvas ? canvas->ScaleFactor(device) : 1.0f;
-  return {r.x * f, device.screenHeight - (r.y + r.h) * f, r.w * f, r.h * f};
+  const float bottom = static_cast<float>(canvas ? canvas->AreaHeight(device) : device.GameHeight());
+  return {r.x * f, bottom - (r.y + r.h) * f, r.w * f, r.h * f};
 }
 
 }  // namespace cakery

@@ -148,9 +148,11 @@ Vec3 Input::ScreenToWorld(Vec2 screen) const {
   Camera* cam = MainCamera();
   float size = cam ? cam->orthographicSize : 3.6f;
   Vec3 at = cam ? cam->transform().position() : Vec3{};
-  float unitsPerPixel = 2.0f * size / static_cast<float>(d.screenHeight);
-  return {at.x + (screen.x - d.screenWidth * 0.5f) * unitsPerPixel,
-          at.y + (d.screenHeight * 0.5f - screen.y) * unitsPerPixel, 0};
+  // The camera shows the world in the game's part of the screen, above the banner strip.
+  const float gameHeight = static_cast<float>(d.GameHeight());
+  float unitsPerPixel = 2.0f * size / gameHeight;
+  return {at.x + (screen.x - d.screenWidth * 0.5f) * unitsPerPixel, at.y + (gameHeight * 0.5f - screen.y) * unitsPerPixel,
+          0};
 }
 
 Vec2 Input::WorldToScreen(Vec3 world) const {
@@ -158,9 +160,9 @@ Vec2 Input::WorldToScreen(Vec3 world) const {
   Camera* cam = MainCamera();
   float size = cam ? cam->orthographicSize : 3.6f;
   Vec3 at = cam ? cam->transform().position() : Vec3{};
-  float pixelsPerUnit = static_cast<float>(d.screenHeight) / (2.0f * size);
-  return {d.screenWidth * 0.5f + (world.x - at.x) * pixelsPerUnit,
-          d.screenHeight * 0.5f - (world.y - at.y) * pixelsPerUnit};
+  const float gameHeight = static_cast<float>(d.GameHeight());
+  float pixelsPerUnit = gameHeight / (2.0f * size);
+  return {d.screenWidth * 0.5f + (world.x - at.x) * pixelsPerUnit, gameHeight * 0.5f - (world.y - at.y) * pixelsPerUnit};
 }
 
 GameObject* Input::HitTest(Vec2 screen) const {

@@ -17,7 +17,7 @@ CameraView::CameraView(Vec3 position, float orthographicSize, int screenWidth, i
 CameraView CameraView::Of(const Camera* camera, const Device& device) {
   float size = camera ? camera->orthographicSize : 3.6f;
   Vec3 at = camera ? camera->transform().position() : Vec3{};
-  return CameraView(at, size, device.screenWidth, device.screenHeight);
+  return CameraView(at, size, device.screenWidth, device.GameHeight());
 }
 
 }  // namespace cakery

@@ -29,6 +29,7 @@ namespace {
 constexpr float kMinDoubleArea = 1e-3f;
 constexpr float kPressedShade = 0.82f;
 constexpr Color kToastPanel{0.36f, 0.23f, 0.16f, 0.92f};
+constexpr Color kBannerStrip{0.23f, 0.16f, 0.12f, 1};
 constexpr Color kToastText{1.0f, 0.96f, 0.88f, 1};
 
 Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
@@ -95,7 +96,16 @@ DrawList SceneDrawer::Build() {
                    [](const CanvasLayer& a, const CanvasLayer& b) { return a.order < b.order; });
   for (WorldItem& w : walk.world) list.items.push_back(std::move(w.item));
   for (CanvasLayer& layer : walk.layers)
-    for (DrawItem& item : layer.items) list.items.push_back(std::move(item));
+    if (!layer.overBannerStrip)
+      for (DrawItem& item : layer.items) list.items.push_back(std::move(item));
+  // The banner's strip covers whatever of the game reaches below its part of the screen; the ads draw on it.
+  const float gameHeight = static_cast<float>(device.GameHeight());
+  if (gameHeight < static_cast<float>(list.height))
+    list.items.push_back(DrawShapes::RoundedRect(
+        {0, gameHeight, static_cast<float>(list.width), static_cast<float>(list.height) - gameHeight}, 0, kBannerStrip));
+  for (CanvasLayer& layer : walk.layers)
+    if (layer.overBannerStrip)
+      for (DrawItem& item : layer.items) list.items.push_back(std::move(item));
   if (ui_) ui_->AppendTo(list);
   AddToast(list);
 
@@ -111,7 +121,7 @@ void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer
     if (!canvas->enabled())
       layer = nullptr;
     else {
-      walk.layers.push_back({canvas->sortingOrder, {}});
+      walk.layers.push_back({canvas->sortingOrder, {}, canvas->overBannerStrip});
       layer = &walk.layers.back();
       uiScale = 1;
     }

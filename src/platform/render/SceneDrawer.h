@@ -48,6 +48,7 @@ class SceneDrawer {
   struct CanvasLayer {
     int order;
     std::vector<DrawItem> items;
+    bool overBannerStrip = false;
   };
   struct Walk;
   struct MaskCopy {

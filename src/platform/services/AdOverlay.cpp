@@ -74,6 +74,7 @@ GameObject& AdOverlay::Root() {
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = kSortingOrder;
   canvas.matchWidthOrHeight = 0;
+  canvas.overBannerStrip = true;
   // Ad views first, then the card, then the dialog: later siblings draw on top.
   for (const char* layer : {"Views", "Card", "Dialog"}) root.AddChild(layer);
   root_ = Ref<GameObject>(&root);
@@ -133,7 +134,8 @@ Rect AdOverlay::AdViewRect(AdUnitFormat format, AdViewPosition position, AdViewW
     h *= fit;
   } else {
     w = width == AdViewWidth::Half ? sw * 0.5f : sw;
-    h = std::min(50 * dp, sh);
+    // A banner fills the strip the game keeps for it.
+    h = static_cast<float>(device.BannerStripPixels());
   }
   float x = (sw - w) * 0.5f, y = 0;
   switch (position) {

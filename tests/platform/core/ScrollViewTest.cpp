@@ -15,6 +15,7 @@ namespace {
 class ScrollViewTest : public testing::EngineFixture {
  protected:
   ScrollViewTest() {
+    engine.device.bannerStripDp = 0;  // the list over the whole screen
     OpenEmptyScene();
     GameObject& canvas = engine.scene().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();

@@ -25,7 +25,11 @@ class Touchable : public Script {
 
 class InputTest : public testing::EngineFixture {
  protected:
-  InputTest() { OpenEmptyScene(); }
+  // The camera over the whole screen; the banner's strip has its own tests.
+  InputTest() {
+    engine.device.bannerStripDp = 0;
+    OpenEmptyScene();
+  }
 
   Touchable& Place(const std::string& name, Vec3 at, int sortingOrder = 0) {
     GameObject& o = engine.scene().CreateObject(name);

@@ -45,7 +45,11 @@ Rect Bounds(const DrawItem& item) {
 // A 1920 x 1080 screen (150 pixels a world unit through the default camera) and a drawer for it.
 class SceneDrawerTest : public testing::EngineFixture {
  protected:
-  SceneDrawerTest() { OpenEmptyScene(); }
+  // The camera over the whole screen; the banner's strip has its own tests.
+  SceneDrawerTest() {
+    engine.device.bannerStripDp = 0;
+    OpenEmptyScene();
+  }
 
   SpriteRenderer& Sprite(const std::string& name, Vec3 at, int order = 0, GameObject* parent = nullptr) {
     GameObject& o = engine.CreateObject(name, parent);

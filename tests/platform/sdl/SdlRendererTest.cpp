@@ -51,7 +51,9 @@ std::string Show(Color c) {
 // A 640 x 360 screen (50 pixels a world unit) drawn by the software renderer from a temporary assets folder.
 class SdlRendererTest : public testing::EngineFixture {
  protected:
+  // The camera over the whole screen; the banner's strip has its own tests.
   SdlRendererTest() : assets(testing::FreshTempDir("render-assets")) {
+    engine.device.bannerStripDp = 0;
     Write(assets / "art/red.svg", Tile("#e63950"));
     Write(assets / "art/mint.svg", Tile("#8fd8c3"));
     Write(
@@ -269,8 +271,11 @@ TEST_F(ScreenshotRunTest, AHeadlessRunWritesItsLastFrameAtTheScreenSize) {
   ASSERT_TRUE(shot) << run.err;
   EXPECT_EQ(shot->width, 640);
   EXPECT_EQ(shot->height, 360);
-  EXPECT_PRED2(Near, shot->At(420, 130), kStrawberry);
-  EXPECT_PRED2(Near, shot->At(320, 180), kBackground);
+  // The game draws above the banner's strip: 360 - 90 (50 dp at 320 dpi, at most a quarter) = 270 pixels for
+  // 7.2 units, so the tile at (2, 1) is centred 75 pixels right of and 37.5 above the middle of that part.
+  EXPECT_PRED2(Near, shot->At(395, 98), kStrawberry);
+  EXPECT_PRED2(Near, shot->At(320, 135), kBackground);
+  EXPECT_FALSE(Near(shot->At(320, 330), kBackground)) << "the strip is the banner's, not the game's";
 }
 
 TEST_F(ScreenshotRunTest, AWindowRunDrawsFramesAndWritesTheLastOnExit) {
