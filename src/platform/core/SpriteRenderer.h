@@ -16,6 +16,7 @@ class SpriteRenderer : public Component {
   Vec2 size{1, 1};    // world units at scale 1
   Vec2 pivot{0.5f, 0.5f};
   bool flipX = false;
+  bool coversView = false;  // a backdrop: drawn just large enough to fill the camera's view, keeping its shape
 };
 
 }  // namespace cakery

@@ -140,6 +140,7 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Walk& walk) {
     std::array<Vec2, 4> corners;
     std::array<Vec3, 4> local = SpriteCorners(*sprite);
     for (int i = 0; i < 4; ++i) corners[i] = walk.view.WorldToScreen(world.TransformPoint(local[i]));
+    if (sprite->coversView) CoverView(corners, walk.width, static_cast<float>(walk.device.GameHeight()));
     if (std::abs(DrawShapes::DoubleArea(corners)) < kMinDoubleArea || OffScreen(corners, walk.width, walk.height))
       continue;
     DrawItem item = DrawShapes::Quad(sprite->image, corners, sprite->color, sprite->flipX);
@@ -149,6 +150,22 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Walk& walk) {
     }
     walk.world.push_back({sprite->sortingOrder, world.at(2, 3), std::move(item)});
   }
+}
+
+// Grows the picture about its centre until it reaches past every edge of the game's view (a backdrop on a screen
+// wider or taller than it was painted for); it never shrinks.
+void SceneDrawer::CoverView(std::array<Vec2, 4>& corners, float viewWidth, float viewHeight) {
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  const Vec2 centre{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+  const float halfW = (maxX - minX) * 0.5f, halfH = (maxY - minY) * 0.5f;
+  if (halfW <= 0 || halfH <= 0) return;
+  const float grow = std::max({1.0f, std::max(centre.x, viewWidth - centre.x) / halfW,
+                               std::max(centre.y, viewHeight - centre.y) / halfH});
+  for (Vec2& c : corners) c = {centre.x + (c.x - centre.x) * grow, centre.y + (c.y - centre.y) * grow};
 }
 
 void SceneDrawer::AddParticles(GameObject& object, Walk& walk) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ class SceneDrawer {
   };
 
   void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Walk& walk);
+  static void CoverView(std::array<Vec2, 4>& corners, float viewWidth, float viewHeight);
   void AddSprite(GameObject& object, const Mat4& world, Walk& walk);
   void AddParticles(GameObject& object, Walk& walk);
   void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Walk& walk);

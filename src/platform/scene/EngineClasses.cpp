@@ -37,7 +37,8 @@ void RegisterEngineClasses(ClassRegistry& registry) {
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("size", &SpriteRenderer::size)
       .Field("pivot", &SpriteRenderer::pivot)
-      .Field("flipX", &SpriteRenderer::flipX);
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("coversView", &SpriteRenderer::coversView);
   registry.Register<Camera>("Camera")
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("background", &Camera::background);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/core/Camera.h"
@@ -104,6 +106,35 @@ TEST_F(BannerStripScreen, TheStripCoversTheGameBelowItAndTheAdsDrawOnIt) {
   ASSERT_GE(bannerItem, 0);
   EXPECT_LT(sprite, strip) << "the game's sprite reaching below is covered";
   EXPECT_LT(strip, bannerItem) << "the ads draw over the strip";
+}
+
+TEST_F(BannerStripScreen, ABackdropGrowsToFillTheViewOnEveryScreenShapeKeepingItsShape) {
+  GameObject& backdrop = Object("Backdrop");
+  SpriteRenderer& picture = backdrop.AddComponent<SpriteRenderer>();
+  picture.image = "art/bg.svg";
+  picture.size = {12.8f, 7.2f};
+  picture.coversView = true;
+  for (auto [w, h] : {std::pair{1920, 1080}, {2048, 1536}, {2400, 1080}, {1280, 800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine.device.screenWidth = w;
+    engine.device.screenHeight = h;
+    SceneDrawer drawer(engine, nullptr, nullptr);
+    DrawList list = drawer.Build();
+    const DrawItem* drawn = nullptr;
+    for (const DrawItem& item : list.items)
+      if (item.image == "art/bg.svg") drawn = &item;
+    ASSERT_NE(drawn, nullptr);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const DrawVertex& v : drawn->vertices) {
+      minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    EXPECT_LE(minX, 0.5f);
+    EXPECT_GE(maxX, w - 0.5f);
+    EXPECT_LE(minY, 0.5f);
+    EXPECT_GE(maxY, engine.device.GameHeight() - 0.5f);
+    EXPECT_NEAR((maxX - minX) / (maxY - minY), 12.8f / 7.2f, 0.01f) << "not stretched";
+  }
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST_F(SceneLoaderTest, RegisteringTheEngineClassesAgainChangesNothing) {
   RegisterEngineClasses(ClassRegistry::Global());
   const ClassDescription* sprite = ClassRegistry::Global().Find("Sprite");
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->fields.size(), 6u) << "fields are described once, not once per registration";
+  EXPECT_EQ(sprite->fields.size(), 7u) << "fields are described once, not once per registration";
   EXPECT_FALSE(sprite->isScript);
   const ClassDescription* relay = ClassRegistry::Global().Find("OnDown");
   ASSERT_NE(relay, nullptr);
