@@ -126,7 +126,23 @@ void AutoplayBot::Act(const nlohmann::json& step) {
   gestures_.Add(std::move(g));
 }
 
+// A stroke whose thing no longer takes touches, or has left the screen (a cream knife flown off once the cream is
+// done), is over: a finger cannot move it.
+bool AutoplayBot::StrokeIsOver(const nlohmann::json& step) {
+  if (ActionOf(step) != "drag") return false;
+  GameObject* target = Target(step["drag"]);
+  if (!target || !target->activeInHierarchy()) return false;
+  if (!engine_.input().CanTakeInput(*target)) return true;
+  const Vec2 at = engine_.input().TargetPoint(*target);
+  const Device& d = engine_.device;
+  return at.x < 0 || at.y < 0 || at.x > static_cast<float>(d.screenWidth) || at.y > static_cast<float>(d.GameHeight());
+}
+
 void AutoplayBot::Tick() {
+  if (!gestures_.Busy() && step_ < steps_.size() && StrokeIsOver(steps_[step_])) {
+    ++step_;
+    stepStartedAt_ = engine_.time.time;
+  }
   if (!gestures_.Busy() && step_ < steps_.size()) {
     const nlohmann::json& step = steps_[step_];
     if (Ready(step)) {

@@ -33,6 +33,7 @@ class AutoplayBot {
   bool Idle() const { return step_ >= steps_.size() && !gestures_.Busy(); }
 
  private:
+  bool StrokeIsOver(const nlohmann::json& step);
   bool Ready(const nlohmann::json& step);
   void Act(const nlohmann::json& step);
   void Validate(const nlohmann::json& steps) const;

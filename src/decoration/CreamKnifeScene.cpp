@@ -1,6 +1,7 @@
 #include "decoration/CreamKnifeScene.h"
 
 #include "decoration/CreamKnifeDrag.h"
+#include "platform/core/Collider2D.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace cakery {
@@ -65,6 +66,8 @@ void CreamKnifeScene::OnComplete() {
   if (!handedOver_) return;
   if (CreamKnifeDrag* drag = knifeDrag_.Get()) drag->OnEnableFalse();
   knifeDrag_.Reset();
+  // The knife's work is done: it flies off and takes no more touches.
+  if (Ref<Collider2D> touch = Knife->GetComponent<Collider2D>()) touch->SetEnabled(false);
   StartSequence(OnNextScene());
 }
 

@@ -30,6 +30,9 @@ GameRun::GameRun(const Setup& setup) {
   options_.configFile = kRepo + "/config/game.json";
   options_.startScene = setup.startScene;
   options_.traceFile = options_.dataDir + "/trace.jsonl";
+  if (setup.screenWidth > 0) options_.screenWidth = setup.screenWidth;
+  if (setup.screenHeight > 0) options_.screenHeight = setup.screenHeight;
+  if (setup.dpi > 0) options_.dpi = setup.dpi;
   session_ = std::make_unique<Session>(options_);
   auto failed = session_->Open(false);
   EXPECT_FALSE(failed.has_value()) << "the game did not start: exit " << failed.value_or(0);

@@ -23,6 +23,8 @@ class GameRun {
     bool autoplay = false;   // the bot plays each scene's autoplay steps
     // Stored before the first scene loads, as an earlier launch would have left them.
     std::vector<std::pair<std::string, int>> keys;
+    // The screen the game believes it has (0: the default 1920 x 1080 at 320 dpi).
+    int screenWidth = 0, screenHeight = 0, dpi = 0;
   };
   // Starts the game; the first frame is not stepped.
   explicit GameRun(const Setup& setup);

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UIImage.h"
+#include "platform/input/Input.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "support/GameRun.h"
+
+namespace cakery::testing {
+namespace {
+
+struct Screen {
+  int width, height, dpi;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+// A 4:3 tablet, a 16:10 tablet and three phones, from 16:9 to 2.22:1.
+const Screen kScreens[] = {{2048, 1536, 264}, {1280, 800, 160}, {1920, 1080, 440}, {2160, 1080, 400}, {2400, 1080, 400}};
+
+const char* const kScenes[] = {"Splash", "Mainmenu", "Selection", "LoadingScene", "1.StrawberryCut",
+                               "2.StrawberryBlend", "3.StrawberryCream", "4.CreamDecor", "BatterMake", "OvenBake",
+                               "1.CaramelMaking", "2.CaramelCone", "3.CaramelCreamCake", "4.CaramelDecor",
+                               "1.Dollpondant", "2.DollCakeCream", "3.BlueDollDressShape", "4.PinkDollDecor",
+                               "5.YellowDollDecor", "6.BlueDollDecor", "5.Yellow2DollDecor"};
+
+struct Case {
+  std::string scene;
+  Screen screen;
+};
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const char* scene : kScenes)
+    for (const Screen& screen : kScreens) cases.push_back({scene, screen});
+  return cases;
+}
+
+bool IsHint(const GameObject& o) {
+  return o.name.find("Hint") != std::string::npos || o.name.find("Indi") != std::string::npos;
+}
+
+// Where a visible hint stands on the screen, if it shows at all.
+std::optional<Vec2> HintPoint(const GameObject& hint, const Engine& engine, const CameraView& view) {
+  if (Ref<RectTransform> rect = hint.GetComponent<RectTransform>()) {
+    Ref<UIImage> image = hint.GetComponent<UIImage>();
+    if (!image || image->color.a <= 0 || !rect->RootCanvas()) return std::nullopt;
+    return rect->ScreenRect(engine.device).Center();
+  }
+  Ref<SpriteRenderer> sprite = hint.GetComponent<SpriteRenderer>();
+  if (!sprite || !sprite->enabled() || sprite->color.a <= 0) return std::nullopt;
+  const Vec3 scale = hint.transform.lossyScale();
+  if (std::abs(scale.x) < 0.05f || std::abs(scale.y) < 0.05f) return std::nullopt;  // popping in or gone
+  return view.WorldToScreen(hint.transform.position());
+}
+
+class ScreenLayout : public ::testing::TestWithParam<Case> {
+ protected:
+  bool InGameArea(Vec2 p, const Device& d) const {
+    return p.x >= 0 && p.x <= d.screenWidth && p.y >= 0 && p.y <= d.GameHeight();
+  }
+  // A hint may ride in with its button or tray; one that stays outside the game's area for a second is misplaced.
+  void CheckHints(Engine& engine, const CameraView& view) {
+    std::map<const GameObject*, double> stillOutside;
+    engine.scene().root().Walk([&](GameObject& o) {
+      if (!IsHint(o) || !o.activeInHierarchy() || misplaced_.count(o.name)) return;
+      std::optional<Vec2> at = HintPoint(o, engine, view);
+      if (!at || InGameArea(*at, engine.device)) return;
+      const double since = outsideSince_.count(&o) ? outsideSince_[&o] : engine.time.time;
+      stillOutside[&o] = since;
+      if (engine.time.time - since < 1.0) return;
+      misplaced_.insert(o.name);
+      ADD_FAILURE() << "the hint " << o.name << " shows at (" << at->x << ", " << at->y << "), outside the game's "
+                    << engine.device.screenWidth << " x " << engine.device.GameHeight() << " pixels above the banner";
+    });
+    outsideSince_ = std::move(stillOutside);
+  }
+  // A picture of the scene as it waits for its first touch, for the layout sheets (CAKERY_LAYOUT_SHOTS).
+  void Screenshot(Engine& engine, const std::string& scene, const Screen& screen) {
+    const char* folder = std::getenv("CAKERY_LAYOUT_SHOTS");
+    if (!folder || shot_) return;
+    shot_ = true;
+    SceneDrawer drawer(engine, nullptr, nullptr);
+    DrawList frame = drawer.Build();
+    auto renderer = SdlRenderer::Offscreen(frame.width, frame.height, std::string(CAKERY_TEST_DATA) + "/../../assets");
+    ASSERT_TRUE(renderer);
+    renderer->Draw(frame);
+    std::filesystem::create_directories(std::filesystem::path(folder) / screen.Name());
+    renderer->Screenshot((std::filesystem::path(folder) / screen.Name() / (scene + ".png")).string());
+  }
+
+  std::set<std::string> misplaced_;
+  std::map<const GameObject*, double> outsideSince_;
+  bool shot_ = false;
+};
+
+// The bot plays the scene on each screen; every press it makes (the touches a player must make) and every hint
+// that shows must land inside the screen and above the banner's strip.
+TEST_P(ScreenLayout, EveryTouchAndHintLiesOnTheScreenAboveTheBanner) {
+  const Case& c = GetParam();
+  GameRun::Setup setup = GameRun::StartingAt(c.scene);
+  setup.autoplay = true;
+  setup.screenWidth = c.screen.width;
+  setup.screenHeight = c.screen.height;
+  setup.dpi = c.screen.dpi;
+  setup.keys = {{"PrivacyPolicy", 1}, {"Levels", 1}, {"VisibleLevels", 6}};
+  GameRun game(setup);
+  Engine& engine = game.engine();
+  ASSERT_TRUE(game.RunUntilScene(c.scene, 5));
+  CameraView view = CameraView::Of(engine.input().MainCamera(), engine.device);
+  const double until = engine.time.time + 150;
+  size_t pressesSeen = 0;
+  for (int frame = 0; engine.sceneName() == c.scene && engine.time.time < until; ++frame) {
+    view = CameraView::Of(engine.input().MainCamera(), engine.device);
+    if (frame % 10 == 0) CheckHints(engine, view);
+    game.Frames(1);
+    if (frame % 30 == 0) {
+      const size_t presses = game.Events("press").size();
+      if (presses > pressesSeen && engine.sceneName() == c.scene) Screenshot(engine, c.scene, c.screen);
+      pressesSeen = presses;
+    }
+  }
+
+  int presses = 0;
+  bool inScene = false;
+  for (const std::string& line : game.TraceLines()) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    if (!event.is_object()) continue;
+    if (event.value("ev", "") == "scene") inScene = event.value("name", "") == c.scene;
+    if (!inScene || event.value("ev", "") != "press") continue;
+    ++presses;
+    const Vec2 at = view.WorldToScreen({event.value("x", 0.0f), event.value("y", 0.0f), 0});
+    EXPECT_TRUE(InGameArea(at, engine.device))
+        << "the press on " << event.value("path", "?") << " lands at (" << at.x << ", " << at.y << ")";
+  }
+  if (c.scene != "Splash" && c.scene != "LoadingScene") {
+    EXPECT_GT(presses, 0) << "the bot found nothing to touch";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, ScreenLayout, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+  std::string name = info.param.scene + "_" + info.param.screen.Name();
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+}  // namespace
+}  // namespace cakery::testing
