@@ -90,11 +90,11 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
     });
     outsideSince_ = std::move(stillOutside);
   }
-  // A picture of the scene as it waits for its first touch, for the layout sheets (CAKERY_LAYOUT_SHOTS).
+  // A picture of the scene half a second in, then as it waits for its first touch, for the layout sheets
+  // (CAKERY_LAYOUT_SHOTS).
   void Screenshot(Engine& engine, const std::string& scene, const Screen& screen) {
     const char* folder = std::getenv("CAKERY_LAYOUT_SHOTS");
-    if (!folder || shot_) return;
-    shot_ = true;
+    if (!folder) return;
     SceneDrawer drawer(engine, nullptr, nullptr);
     DrawList frame = drawer.Build();
     auto renderer = SdlRenderer::Offscreen(frame.width, frame.height, std::string(CAKERY_TEST_DATA) + "/../../assets");
@@ -106,7 +106,6 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
 
   std::set<std::string> misplaced_;
   std::map<const GameObject*, double> outsideSince_;
-  bool shot_ = false;
 };
 
 // The bot plays the scene on each screen; every press it makes (the touches a player must make) and every hint
@@ -124,15 +123,17 @@ TEST_P(ScreenLayout, EveryTouchAndHintLiesOnTheScreenAboveTheBanner) {
   ASSERT_TRUE(game.RunUntilScene(c.scene, 5));
   CameraView view = CameraView::Of(engine.input().MainCamera(), engine.device);
   const double until = engine.time.time + 150;
-  size_t pressesSeen = 0;
+  const size_t pressesBefore = game.Events("press").size();
+  bool waitingShot = true;
   for (int frame = 0; engine.sceneName() == c.scene && engine.time.time < until; ++frame) {
     view = CameraView::Of(engine.input().MainCamera(), engine.device);
     if (frame % 10 == 0) CheckHints(engine, view);
+    if (frame == 30) Screenshot(engine, c.scene, c.screen);
     game.Frames(1);
-    if (frame % 30 == 0) {
-      const size_t presses = game.Events("press").size();
-      if (presses > pressesSeen && engine.sceneName() == c.scene) Screenshot(engine, c.scene, c.screen);
-      pressesSeen = presses;
+    if (waitingShot && frame % 30 == 0 && game.Events("press").size() > pressesBefore &&
+        engine.sceneName() == c.scene) {
+      Screenshot(engine, c.scene, c.screen);
+      waitingShot = false;
     }
   }
 
