@@ -53,7 +53,16 @@ void MultiRez::FitFourThreeOnEnable() {
   if (Loading_Gameobject) Loading_Gameobject->transform.localScale = Vec3{1, 1, 1} * kLoadingFourThreeScale;
 }
 
+void MultiRez::Update() {
+  if (device().screenWidth == fittedWidth_ && device().screenHeight == fittedHeight_) return;
+  aspect = ScreenAspect::Of(device());
+  Log::Info(ScreenAspect::LogLine(aspect));
+  Start();
+}
+
 void MultiRez::Start() {
+  fittedWidth_ = device().screenWidth;
+  fittedHeight_ = device().screenHeight;
   const float r = ScreenAspect::Of(device());
   if (r >= kWideFrom) {
     FitWideScreen(r);

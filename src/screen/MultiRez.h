@@ -24,6 +24,8 @@ class MultiRez : public Script {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  // A window resized to another shape is a new screen: the scene-start rules run again for it.
+  void Update() override;
 
   // The camera half-height the scene-start rules give for an aspect.
   static float CameraSizeFor(float aspect);
@@ -37,6 +39,8 @@ class MultiRez : public Script {
   void SetCameraSize(float size);
 
   Ref<Camera> _cam;
+  int fittedWidth_ = 0;
+  int fittedHeight_ = 0;
 };
 
 }  // namespace cakery

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow/LevelMenager.h"
@@ -141,6 +142,17 @@ TEST_F(ScreenFit, AFourThreeTabletEndsAtFourPointSevenAndARenablingGivesFourPoin
   fit.gameObject().SetActive(true);
   Frames(2);
   EXPECT_FLOAT_EQ(camera->orthographicSize, 4.8f) << "the scene-start rules do not run again";
+}
+
+TEST_F(ScreenFit, AWindowResizedToAnotherShapeIsFittedAgain) {
+  Screen(1920, 1080);
+  BuildFitter(true);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 3.6f);
+  for (auto [w, h, size] : {std::tuple{1024, 768, 4.7f}, {1280, 800, 4.0f}, {2400, 1080, 3.6f}}) {
+    Screen(w, h);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, size) << w << "x" << h;
+  }
 }
 
 TEST_F(ScreenFit, WideScreensThatMustNotStretchOnlyGetTheCameraSize) {
