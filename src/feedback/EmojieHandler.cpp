@@ -16,7 +16,8 @@ void EmojieHandler::Describe(ClassBuilder<EmojieHandler>& c) {
       .Field("emojiPlayer", &EmojieHandler::emojiPlayer)
       .Field("playgif", &EmojieHandler::playgif)
       .Field("emojiCount", &EmojieHandler::emojiCount)
-      .Field("type", &EmojieHandler::type)
+      // Scene files reserve "type" for components, so the key's mood is written "emojiType".
+      .Field("emojiType", &EmojieHandler::type)
       .Handler("ShowEmojies", &EmojieHandler::ShowEmojies);
 }
 
