@@ -1,5 +1,6 @@
 #include "flow/SettingsObj.h"
 
+#include "flow/Sound_Script_tw.h"
 #include "monetization/AdsManager.h"
 #include "monetization/MonetizationServices.h"
 #include "platform/audio/AudioSystem.h"
@@ -54,6 +55,7 @@ void SettingsObj::SoundClick() {
   SetGlobalVolume(on ? 0.0f : 1.0f);
   SoundImg->image = on ? OffSp : OnSp;
   store().SetInt("Sound", on ? 0 : 1);
+  if (Sound_Script_tw* corner = Sound_Script_tw::current.Get()) corner->ShowStored();
 }
 
 void SettingsObj::PrivacyPolicy() {

@@ -7,11 +7,23 @@
 
 namespace cakery {
 
+Ref<Sound_Script_tw> Sound_Script_tw::current;
+
 void Sound_Script_tw::Describe(ClassBuilder<Sound_Script_tw>& c) {
   c.Field("soundonbtn", &Sound_Script_tw::soundonbtn)
       .Field("soundoffbtn", &Sound_Script_tw::soundoffbtn)
       .Handler("OnclickSoundOn", &Sound_Script_tw::OnclickSoundOn)
       .Handler("OnclickSoundOff", &Sound_Script_tw::OnclickSoundOff);
+}
+
+void Sound_Script_tw::Awake() { current = this; }
+
+void Sound_Script_tw::Start() { ShowStored(); }
+
+void Sound_Script_tw::ShowStored() {
+  const bool on = store().GetInt("Sound", 1) != 0;
+  if (soundonbtn) soundonbtn->SetActive(on);
+  if (soundoffbtn) soundoffbtn->SetActive(!on);
 }
 
 void Sound_Script_tw::Click() {
@@ -30,7 +42,7 @@ void Sound_Script_tw::OnclickSoundOn() {
   SetGlobalVolume(0);
   soundoffbtn->SetActive(true);
   soundonbtn->SetActive(false);
-  store().SetInt("Sound", 1);
+  store().SetInt("Sound", 0);
 }
 
 void Sound_Script_tw::OnclickSoundOff() {
@@ -38,7 +50,7 @@ void Sound_Script_tw::OnclickSoundOff() {
   Click();  // after unmuting, so the press is heard
   soundoffbtn->SetActive(false);
   soundonbtn->SetActive(true);
-  store().SetInt("Sound", 2);
+  store().SetInt("Sound", 1);
 }
 
 }  // namespace cakery

@@ -221,6 +221,7 @@ void ResetGameStatics() {
   CaramelDecor::instance.Reset();
   CaramelDecor::IsCaramelCompleted = false;
   DollDecor::instance.Reset();
+  Sound_Script_tw::current.Reset();
   DollDecor::IsDollCompleted = false;
   Packing_Controller::instance.Reset();
   Packing_SizeController::instance.Reset();

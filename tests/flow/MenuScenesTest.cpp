@@ -59,6 +59,25 @@ TEST(MenuScenes, TheMenuShowsLevelOnePlaysMusicAndItsSettingsWork) {
   EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryCream");
 }
 
+// The corner's mute is kept: the next launch opens muted, both sound controls showing off.
+TEST(MenuScenes, AMuteMadeInTheCornerLastsToTheNextLaunch) {
+  std::string dataDir;
+  {
+    GameRun game("Mainmenu");
+    dataDir = game.dataDir();
+    game.Frames(2);
+    game.Tap("Canvas/SoundToggle/SoundOn");
+    EXPECT_EQ(game.store().GetInt("Sound"), 0);
+  }
+  GameRun::Setup again = GameRun::StartingAt("Mainmenu");
+  again.dataDir = dataDir;
+  GameRun game(again);
+  game.Frames(2);
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 0);
+  EXPECT_TRUE(game.Find("Canvas/SoundToggle/SoundOff").activeSelf());
+  EXPECT_FALSE(game.Find("Canvas/SoundToggle/SoundOn").activeSelf());
+}
+
 TEST(MenuScenes, ComingBackToTheMenuLeavesOneMusicPlayer) {
   GameRun game("Mainmenu");
   game.Frames(3);

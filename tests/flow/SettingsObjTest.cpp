@@ -167,42 +167,66 @@ class SecondSoundToggle : public testing::MenuFixture {
   SoundSource* click = nullptr;
 };
 
-TEST_F(SecondSoundToggle, MutesAndUnmutesWithAClickEachWay) {
-  toggle->soundoffbtn->SetActive(false);
+TEST_F(SecondSoundToggle, MutesAndUnmutesWithAClickEachWayAndStoresWhatThePopupReads) {
   engine.store().SetInt("Sound", 1);
   engine.audio().SetMasterVolume(1);
 
   toggle->OnclickSoundOn();
   EXPECT_EQ(engine.audio().MasterVolume(), 0);
-  EXPECT_EQ(engine.store().GetInt("Sound"), 1);
+  EXPECT_EQ(engine.store().GetInt("Sound"), 0) << "muted is stored as off";
   EXPECT_TRUE(toggle->soundoffbtn->activeSelf());
   EXPECT_FALSE(toggle->soundonbtn->activeSelf());
   EXPECT_EQ(Clicks(), 1u);
 
   toggle->OnclickSoundOff();
   EXPECT_EQ(engine.audio().MasterVolume(), 1);
-  EXPECT_EQ(engine.store().GetInt("Sound"), 2);
+  EXPECT_EQ(engine.store().GetInt("Sound"), 1);
   EXPECT_FALSE(toggle->soundoffbtn->activeSelf());
   EXPECT_TRUE(toggle->soundonbtn->activeSelf());
   EXPECT_EQ(Clicks(), 2u);
 }
 
-TEST_F(SecondSoundToggle, ItsOnValueShowsAsOnInTheSettingsPopup) {
+// The toggle shows the stored setting when its scene opens: a mute made with it lasts to the next launch, and the
+// 2 that older saves hold after unmuting still reads as on.
+TEST_F(SecondSoundToggle, ShowsTheStoredSettingWhenItsSceneOpens) {
+  struct Case {
+    int stored;
+    bool on;
+  };
+  for (const Case& c : std::vector<Case>{{0, false}, {1, true}, {2, true}}) {
+    SCOPED_TRACE("Sound " + std::to_string(c.stored));
+    engine.store().SetInt("Sound", c.stored);
+    GameObject& again = engine.CreateObject("ToggleAgain");
+    Sound_Script_tw& shown = again.AddComponent<Sound_Script_tw>();
+    shown.soundonbtn = &again.AddChild("On");
+    shown.soundoffbtn = &again.AddChild("Off");
+    Frames(1);
+    EXPECT_EQ(shown.soundonbtn->activeSelf(), c.on);
+    EXPECT_EQ(shown.soundoffbtn->activeSelf(), !c.on);
+    engine.Destroy(again);
+    Frames(1);
+  }
+}
+
+TEST_F(SecondSoundToggle, AndTheSettingsPopupAlwaysAgree) {
   toggle->OnclickSoundOn();
-  toggle->OnclickSoundOff();
   GameObject& popup = HiddenObject("Settings");
   SettingsObj& settings = popup.AddComponent<SettingsObj>();
   settings.SoundImg = &popup.AddComponent<UIImage>();
   settings.VibImg = &popup.AddChild("Vib").AddComponent<UIImage>();
   settings.SoundImg->image = kSceneIcon;
+  settings.OnSp = kSceneIcon;
   settings.OffSp = kToggleOff;
   engine.store().SetInt("Vib", 1);
   popup.SetActive(true);
   Frames(1);
-  EXPECT_EQ(settings.SoundImg->image, kSceneIcon);
-  EXPECT_EQ(engine.audio().MasterVolume(), 1);
+  EXPECT_EQ(settings.SoundImg->image, kToggleOff) << "muted in the corner shows as off in the popup";
+
   settings.SoundClick();
-  EXPECT_EQ(engine.store().GetInt("Sound"), 0) << "2 reads as on, so the popup's toggle turns sound off";
+  EXPECT_EQ(engine.store().GetInt("Sound"), 1);
+  EXPECT_EQ(engine.audio().MasterVolume(), 1);
+  EXPECT_TRUE(toggle->soundonbtn->activeSelf()) << "the corner follows the popup";
+  EXPECT_FALSE(toggle->soundoffbtn->activeSelf());
 }
 
 }  // namespace
