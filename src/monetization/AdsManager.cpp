@@ -368,7 +368,9 @@ void AdsManager::VisitPrivacyPolicy() {
     MonetizationServices::ShowToast("PrivacyPolicy is missing!");
     return;
   }
-  Services::Current().urlOpener.Open(PrivacyPolicy);
+  // No browser to hand the page to: the player is told rather than left waiting.
+  if (!Services::Current().urlOpener.Open(PrivacyPolicy))
+    MonetizationServices::ShowToast("The privacy policy could not be opened");
 }
 
 float AdsManager::Ram() {

@@ -256,7 +256,7 @@ TEST_F(AdsManagerFixture, OnlyTheFirstQuestionOfTheFirstLaunchIsAFirstLaunch) {
   EXPECT_FALSE(ads.MediationNetwork->ShowAppOpenOnLoad);
 }
 
-TEST_F(AdsManagerFixture, ThePrivacyPolicyOpensOutsideTheGameOrSaysItIsMissing) {
+TEST_F(AdsManagerFixture, ThePrivacyPolicyOpensOutsideTheGameOrSaysItIsMissingOrCannotBeOpened) {
   AdsManager& ads = MakeService();
   ads.PrivacyPolicy.clear();
   ads.VisitPrivacyPolicy();
@@ -267,6 +267,12 @@ TEST_F(AdsManagerFixture, ThePrivacyPolicyOpensOutsideTheGameOrSaysItIsMissing) 
   auto urls = Events("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["address"], "https://example.com/privacy");
+  EXPECT_EQ(Toasts("The privacy policy could not be opened"), 0);
+
+  // An address nothing can open: the player is told.
+  ads.PrivacyPolicy = "javascript:alert(1)";
+  ads.VisitPrivacyPolicy();
+  EXPECT_EQ(Toasts("The privacy policy could not be opened"), 1);
 }
 
 TEST_F(AdsManagerFixture, RamIsGigabytesWithOneDecimalRoundedUpMeasuredOnce) {
