@@ -439,7 +439,9 @@ void SettingsStore::Flush() {
 
 // Standard error hears of each new reason once, not of every write that meets the same one.
 void SettingsStore::SayCannotSave(const std::string& reason) {
-  const std::string line = "settings store: progress not saved (" + reason +
+  std::string keys = clearAll_ ? "every key deleted" : "";
+  for (const PendingWrite& write : pending_) keys += (keys.empty() ? "" : ", ") + write.key;
+  const std::string line = "settings store: progress not saved (" + reason + "; waiting: " + keys +
                            "); it is kept for this run and tried again with the next change";
   if (reason != failureSaid_) {
     SayStoreError(line);
