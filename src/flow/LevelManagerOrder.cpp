@@ -76,6 +76,11 @@ std::optional<std::string> LevelManagerOrder::GetNextLevel() {
 
 void LevelManagerOrder::NextLevel() {
   SettingsStore& s = store();
+  // The count, the place and the next cake's mark are saved together.
+  s.Batch([&] { AdvanceLevelNum(s); });
+}
+
+void LevelManagerOrder::AdvanceLevelNum(SettingsStore& s) {
   s.SetInt(kLevelNumberKey, s.GetInt(kLevelNumberKey, 0) + 1);
   int n = s.GetInt(kLevelNumKey, 0);
   if (n < 0 || static_cast<size_t>(n) >= levelNames.size()) {

@@ -45,6 +45,7 @@ class LevelManagerOrder : public Script {
 
  private:
   void ReadLevelOrder();
+  void AdvanceLevelNum(SettingsStore& s);
 };
 
 }  // namespace cakery

@@ -61,8 +61,10 @@ void LevelMenager::Start() {
 void LevelMenager::CreateFirstRunKeys() {
   SettingsStore& s = store();
   if (s.HasKey(kVisibleLevelsKey)) return;
-  s.SetInt(kVisibleLevelsKey, 1);
-  s.SetInt(kLevelsKey, 0);
+  s.Batch([&] {
+    s.SetInt(kVisibleLevelsKey, 1);
+    s.SetInt(kLevelsKey, 0);
+  });
 }
 
 void LevelMenager::InitializeLevelMapping() {
@@ -127,15 +129,18 @@ void LevelMenager::PlayBtn() {
 void LevelMenager::LevelIncrease() {
   EndGameAnalytic();
   SettingsStore& s = store();
-  s.SetInt(kVisibleLevelsKey, s.GetInt(kVisibleLevelsKey) + 1);
-  int position = s.GetInt(kLevelsKey);
-  position = position < kLastPosition ? position + 1 : 0;
-  s.SetInt(kLevelsKey, position);
-  LevelManagerOrder* holder = LevelManagerOrder::Instance.Get();
-  if (holder && static_cast<size_t>(position) < holder->levelNames.size())
-    LevelManagerOrder::MarkReached(s, holder->levelNames[static_cast<size_t>(position)]);
-  else
-    Log::Warning("no cake in the level order at position " + std::to_string(position) + " to mark as reached");
+  // The counter, the position and the new cake's mark reach the disk together, so a crash cannot part them.
+  s.Batch([&] {
+    s.SetInt(kVisibleLevelsKey, s.GetInt(kVisibleLevelsKey) + 1);
+    int position = s.GetInt(kLevelsKey);
+    position = position < kLastPosition ? position + 1 : 0;
+    s.SetInt(kLevelsKey, position);
+    LevelManagerOrder* holder = LevelManagerOrder::Instance.Get();
+    if (holder && static_cast<size_t>(position) < holder->levelNames.size())
+      LevelManagerOrder::MarkReached(s, holder->levelNames[static_cast<size_t>(position)]);
+    else
+      Log::Warning("no cake in the level order at position " + std::to_string(position) + " to mark as reached");
+  });
   LevelUi();
 }
 

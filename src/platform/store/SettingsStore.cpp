@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/services/Toast.h"
 
 namespace cakery {
 
@@ -24,10 +26,19 @@ namespace {
 // Long enough to ride out another copy of the game finishing a write, short enough not to stall a frame.
 constexpr int kBusyTimeoutMs = 250;
 
-// A locked or out-of-memory store is fine on disk, so it must not be moved aside.
-bool IsTransient(int rc) {
+constexpr const char* kCannotSaveToast = "Progress cannot be saved";
+
+// Only a file that is not a sound store may be moved aside; one we merely may not open (no permission,
+// locked, out of memory) holds the player's progress intact.
+bool IsDamage(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A store that cannot save is said on standard error even while the diagnostic log is switched off.
+void SayStoreError(const std::string& line) {
+  if (!Log::Enabled()) std::cerr << "error: " << line << '\n';
+  Log::Error(line);
 }
 
 std::string PathText(const fs::path& path) {
@@ -123,14 +134,16 @@ struct SettingsStore::Connection {
   }
 
   struct Outcome {
-    bool transient = false;
+    bool damaged = false;
     std::string reason;
   };
 
+  mutable std::string lastError;
+
   static std::unique_ptr<Connection> Connect(const std::string& name, Outcome& outcome) {
     auto connection = std::make_unique<Connection>();
-    const auto fail = [&](int rc, std::string reason) {
-      outcome.transient = IsTransient(rc);
+    const auto fail = [&](int rc, std::string reason, bool damaged = false) {
+      outcome.damaged = damaged || IsDamage(rc);
       outcome.reason = std::move(reason);
       return nullptr;
     };
@@ -160,7 +173,7 @@ struct SettingsStore::Connection {
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
-    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
+    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict, true);
 
     // A rollback journal keeps the store to a single file between runs, and writes are too rare
     // for WAL's concurrency to matter.
@@ -182,7 +195,7 @@ struct SettingsStore::Connection {
     for (const auto& [slot, sql] : statements) {
       rc = sqlite3_prepare_v2(db, sql, -1, slot, nullptr);
       // A database with some other table called settings is no store of ours.
-      if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+      if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db), rc == SQLITE_ERROR);
     }
     return connection;
   }
@@ -242,13 +255,38 @@ struct SettingsStore::Connection {
     return Run(removeAll, "delete all keys", nullptr);
   }
 
-  // Each statement runs in autocommit, so it is its own transaction, committed (and with
-  // synchronous=FULL, synced) by the time the step returns.
+  bool Apply(const PendingWrite& write) const {
+    if (write.number) return PutInt(write.key, *write.number);
+    if (write.text) return PutText(write.key, *write.text);
+    return Remove(write.key);
+  }
+
+  bool Exec(const char* sql, std::string_view action) const {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError = std::string("could not ") + std::string(action) + ": " + sqlite3_errmsg(db);
+    return false;
+  }
+
+  // The held writes go in one transaction, committed (and with synchronous=FULL, synced) when this returns
+  // true; on false nothing of them is on disk and lastError says why.
+  bool Commit(bool clearAll, const std::vector<PendingWrite>& writes, std::vector<std::string>* clearedKeys) const {
+    if (!Exec("BEGIN IMMEDIATE", "start a transaction")) return false;
+    bool ok = true;
+    if (clearAll) {
+      if (clearedKeys) *clearedKeys = Keys();
+      ok = RemoveAll();
+    }
+    for (const PendingWrite& write : writes) ok = ok && Apply(write);
+    ok = ok && Exec("COMMIT", "commit");
+    if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+  }
+
   bool Run(sqlite3_stmt* statement, std::string_view action, const std::string* key) const {
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    std::string line = "settings store: could not " + std::string(action);
-    if (key) line += " '" + *key + "'";
-    Log::Error(line + ": " + sqlite3_errmsg(db));
+    lastError = "could not " + std::string(action);
+    if (key) lastError += " '" + *key + "'";
+    lastError += std::string(": ") + sqlite3_errmsg(db);
     return false;
   }
 
@@ -275,7 +313,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
   Connection::Outcome outcome;
   std::unique_ptr<Connection> connection = Connection::Connect(shown, outcome);
 
-  if (!connection && existed && !outcome.transient) {
+  if (!connection && existed && outcome.damaged) {
     std::string moveError;
     if (const std::optional<fs::path> aside = MoveAside(file, moveError)) {
       Log::Warning("settings store " + shown + " could not be used (" + outcome.reason + "); kept it as " +
@@ -288,12 +326,15 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
   if (connection) return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), false));
 
   if (ec) outcome.reason += "; could not create its folder: " + ec.message();
-  Log::Error("settings store " + shown + " could not be opened (" + outcome.reason +
-             "); settings will only last until the game closes");
+  const std::string kept = existed && !outcome.damaged ? "; the file is left as it is" : "";
+  SayStoreError("settings store " + shown + " could not be opened (" + outcome.reason + ")" + kept +
+                "; progress will only last until the game closes");
   Connection::Outcome memoryOutcome;
   connection = Connection::Connect(":memory:", memoryOutcome);
   if (!connection) Log::Error("settings store: no in-memory store either (" + memoryOutcome.reason + ")");
-  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), true));
+  auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(connection), true));
+  store->TellPlayerOnce();
+  return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
@@ -308,8 +349,15 @@ SettingsStore::SettingsStore(std::unique_ptr<Connection> connection, bool inMemo
 
 SettingsStore::~SettingsStore() = default;
 
+const SettingsStore::PendingWrite* SettingsStore::FindPending(const std::string& key) const {
+  for (const PendingWrite& write : pending_)
+    if (write.key == key) return &write;
+  return nullptr;
+}
+
 int SettingsStore::GetInt(const std::string& key, int fallback) const {
-  if (!connection_) return fallback;
+  if (const PendingWrite* held = FindPending(key)) return held->number.value_or(fallback);
+  if (!connection_ || clearAll_) return fallback;
   const Connection::Value value = connection_->Find(key);
   if (value.kind != Connection::Value::Kind::Int) return fallback;
   // Only a hand-edited file can hold a number this large; it reads as unset rather than wrapped.
@@ -318,38 +366,99 @@ int SettingsStore::GetInt(const std::string& key, int fallback) const {
   return static_cast<int>(value.number);
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
-  if (connection_ && connection_->PutInt(key, value)) EmitStore(trace_, key, value);
-}
+void SettingsStore::SetInt(const std::string& key, int value) { Hold({key, value, std::nullopt}); }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
-  if (!connection_) return fallback;
+  if (const PendingWrite* held = FindPending(key)) return held->text.value_or(fallback);
+  if (!connection_ || clearAll_) return fallback;
   Connection::Value value = connection_->Find(key);
   if (value.kind != Connection::Value::Kind::Text) return fallback;
   return std::move(value.text);
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  if (connection_ && connection_->PutText(key, value)) EmitStore(trace_, key, value);
+  Hold({key, std::nullopt, value});
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
-  return connection_ && connection_->Find(key).kind != Connection::Value::Kind::Missing;
+  if (const PendingWrite* held = FindPending(key)) return !held->deleted();
+  return connection_ && !clearAll_ && connection_->Find(key).kind != Connection::Value::Kind::Missing;
 }
 
-void SettingsStore::DeleteKey(const std::string& key) {
-  if (connection_ && connection_->Remove(key)) EmitStore(trace_, key, nullptr);
-}
+void SettingsStore::DeleteKey(const std::string& key) { Hold({key, std::nullopt, std::nullopt}); }
 
 void SettingsStore::DeleteAll() {
-  if (!connection_) return;
-  // Listed first so the trace shows each key going, the same as a DeleteKey would.
-  const std::vector<std::string> keys = trace_ ? connection_->Keys() : std::vector<std::string>();
-  if (!connection_->RemoveAll()) return;
-  for (const std::string& key : keys) EmitStore(trace_, key, nullptr);
+  pending_.clear();
+  clearAll_ = true;
+  Flush();
 }
 
-void SettingsStore::Save() {}
+void SettingsStore::Save() { Flush(); }
+
+void SettingsStore::Batch(const std::function<void()>& writes) {
+  ++batchDepth_;
+  try {
+    writes();
+  } catch (...) {
+    --batchDepth_;
+    throw;
+  }
+  --batchDepth_;
+  Flush();
+}
+
+// The newest write of a key replaces any older one still held, so each key is written once per commit.
+void SettingsStore::Hold(PendingWrite write) {
+  std::erase_if(pending_, [&](const PendingWrite& held) { return held.key == write.key; });
+  pending_.push_back(std::move(write));
+  Flush();
+}
+
+void SettingsStore::Flush() {
+  if (batchDepth_ > 0 || !HasUnsavedWrites()) return;
+  if (!connection_) return SayCannotSave("no store is open");
+  std::vector<std::string> clearedKeys;
+  if (!connection_->Commit(clearAll_, pending_, trace_ ? &clearedKeys : nullptr))
+    return SayCannotSave(connection_->lastError);
+  // Traced only once on disk, in the order the game made them.
+  for (const std::string& key : clearedKeys) EmitStore(trace_, key, nullptr);
+  for (const PendingWrite& write : pending_) {
+    if (write.number) EmitStore(trace_, write.key, *write.number);
+    else if (write.text) EmitStore(trace_, write.key, *write.text);
+    else EmitStore(trace_, write.key, nullptr);
+  }
+  pending_.clear();
+  clearAll_ = false;
+  if (!failureSaid_.empty()) {
+    const std::string line = "settings store: the progress held in memory is saved now";
+    if (!Log::Enabled()) std::cerr << line << '\n';
+    Log::Info(line);
+    failureSaid_.clear();
+  }
+}
+
+// Standard error hears of each new reason once, not of every write that meets the same one.
+void SettingsStore::SayCannotSave(const std::string& reason) {
+  std::string keys = clearAll_ ? "every key deleted" : "";
+  for (const PendingWrite& write : pending_) keys += (keys.empty() ? "" : ", ") + write.key;
+  const std::string line = "settings store: progress not saved (" + reason + "; waiting: " + keys +
+                           "); it is kept for this run and tried again with the next change";
+  if (reason != failureSaid_) {
+    SayStoreError(line);
+    failureSaid_ = reason;
+  } else {
+    Log::Error(line);
+  }
+  TellPlayerOnce();
+}
+
+void SettingsStore::TellPlayerOnce() {
+  if (playerTold_) return;
+  if (Toast* toast = Toast::Current()) {
+    toast->Show(kCannotSaveToast);
+    playerTold_ = true;
+  }
+}
 
 void SettingsStore::AttachTrace(Trace* trace) { trace_ = trace; }
 

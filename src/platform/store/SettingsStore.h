@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace cakery {
 
@@ -11,8 +14,8 @@ class Trace;
 // The player's saved settings and progress: ints and texts under text keys, kept in one SQLite file.
 class SettingsStore {
  public:
-  // Opens or creates the store, never returning null: a damaged file is moved aside and replaced,
-  // and when nothing can be written to disk the store runs in memory.
+  // Opens or creates the store, never returning null: a damaged file is moved aside and replaced; a file
+  // that is sound but cannot be opened (no permission, locked) is left as it is and the store runs in memory.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
   // A store that lasts only as long as this run (tests, and an engine before its save file is known).
   static std::unique_ptr<SettingsStore> OpenInMemory();
@@ -31,8 +34,15 @@ class SettingsStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Every write is already on disk when it returns; kept for callers that save at checkpoints.
+  // Every write is already on disk when it returns, unless the disk refused it: then it is held here (reads
+  // see it) and tried again with the next write. Save() tries the held writes again now.
   void Save();
+
+  // Runs writes as one transaction: they reach the disk together or not at all. Batches may nest.
+  void Batch(const std::function<void()>& writes);
+
+  // Writes refused by the disk and held in memory until a later write gets them through.
+  bool HasUnsavedWrites() const { return clearAll_ || !pending_.empty(); }
 
   // Records every write that succeeds as a "store" event in this trace; nullptr detaches.
   void AttachTrace(Trace* trace);
@@ -42,12 +52,30 @@ class SettingsStore {
 
  private:
   struct Connection;
+  // A write not yet on disk; no value means the key is deleted.
+  struct PendingWrite {
+    std::string key;
+    std::optional<int> number;
+    std::optional<std::string> text;
+    bool deleted() const { return !number && !text; }
+  };
 
   SettingsStore(std::unique_ptr<Connection> connection, bool inMemory);
+
+  const PendingWrite* FindPending(const std::string& key) const;
+  void Hold(PendingWrite write);
+  void Flush();
+  void SayCannotSave(const std::string& reason);
+  void TellPlayerOnce();
 
   std::unique_ptr<Connection> connection_;
   bool inMemory_ = false;
   Trace* trace_ = nullptr;
+  std::vector<PendingWrite> pending_;
+  bool clearAll_ = false;
+  int batchDepth_ = 0;
+  bool playerTold_ = false;
+  std::string failureSaid_;
 };
 
 }  // namespace cakery

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/services/Toast.h"
 
 namespace cakery {
 namespace {
@@ -267,9 +271,10 @@ std::vector<nlohmann::json> TraceLines(const std::string& text) {
   return lines;
 }
 
-TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndNotTraced) {
+TEST_F(SettingsStoreTest, WriteTheDiskRefusesIsHeldForTheRunAndSavedWithTheNextWrite) {
   auto store = SettingsStore::Open(File());
   store->SetInt("coins", 1);
+  store->SetInt("level", 4);
   std::ostringstream out;
   Trace trace;
   trace.OpenStream(out);
@@ -277,30 +282,167 @@ TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndNotTraced) {
 
   RawDatabase other(File());
   ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
-  const std::pair<const char*, std::function<void()>> writes[] = {
-      {"SetInt", [&] { store->SetInt("coins", 2); }},
-      {"SetString", [&] { store->SetString("baker", "Poppy"); }},
-      {"DeleteKey", [&] { store->DeleteKey("coins"); }},
-      {"DeleteAll", [&] { store->DeleteAll(); }},
+  // Each write is refused, said, and from then on read back as the running game made it.
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    std::function<void()> check;
+  } writes[] = {
+      {"SetInt", [&] { store->SetInt("coins", 2); }, [&] { EXPECT_EQ(store->GetInt("coins"), 2); }},
+      {"SetString", [&] { store->SetString("baker", "Poppy"); },
+       [&] { EXPECT_EQ(store->GetString("baker"), "Poppy"); }},
+      {"DeleteKey", [&] { store->DeleteKey("coins"); }, [&] { EXPECT_FALSE(store->HasKey("coins")); }},
+      {"DeleteAll", [&] { store->DeleteAll(); },
+       [&] {
+         EXPECT_FALSE(store->HasKey("level"));
+         EXPECT_FALSE(store->HasKey("baker"));
+       }},
+      {"SetAfterDeleteAll", [&] { store->SetString("coins", "many"); },
+       [&] {
+         EXPECT_EQ(store->GetString("coins"), "many");
+         EXPECT_EQ(store->GetInt("coins", -1), -1);
+         EXPECT_EQ(store->GetInt("level", -1), -1);
+       }},
   };
-  for (const auto& [name, write] : writes) {
+  for (const auto& [name, write, check] : writes) {
     SCOPED_TRACE(name);
     const int errors = Log::ErrorCount();
     EXPECT_NO_THROW(write());
     EXPECT_GT(Log::ErrorCount(), errors);
+    check();
+    EXPECT_TRUE(store->HasUnsavedWrites());
   }
   EXPECT_EQ(out.str(), "");
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
 
-  EXPECT_EQ(store->GetInt("coins"), 1);
-  EXPECT_FALSE(store->HasKey("baker"));
-  store->SetInt("coins", 3);
-  EXPECT_EQ(store->GetInt("coins"), 3);
+  store->SetInt("oven", 3);
+  EXPECT_FALSE(store->HasUnsavedWrites());
   const std::vector<nlohmann::json> lines = TraceLines(out.str());
-  ASSERT_EQ(lines.size(), 1u) << out.str();
-  EXPECT_EQ(lines[0]["key"], "coins");
-  EXPECT_EQ(lines[0]["value"], 3);
+  std::vector<std::string> traced;
+  for (const auto& line : lines) traced.push_back(line["key"].get<std::string>() + "=" + line["value"].dump());
+  EXPECT_EQ(traced, (std::vector<std::string>{"coins=null", "level=null", "coins=\"many\"", "oven=3"}));
+
+  store.reset();
+  auto reopened = SettingsStore::Open(File());
+  EXPECT_EQ(reopened->GetString("coins"), "many");
+  EXPECT_EQ(reopened->GetInt("oven"), 3);
+  EXPECT_FALSE(reopened->HasKey("level"));
+  EXPECT_FALSE(reopened->HasKey("baker"));
 }
+
+TEST_F(SettingsStoreTest, RefusedSavesAreSaidOnStandardErrorWithTheLogOffAndToldToThePlayerOnce) {
+  Engine engine;
+  Toast toast(engine);
+  auto store = SettingsStore::Open(File());
+  RawDatabase other(File());
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+  Log::SetEnabled(false);
+  ::testing::internal::CaptureStderr();
+  store->SetInt("coins", 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(toast.Text(), "Progress cannot be saved");
+  toast.Show("Saved the rainbow");
+  store->SetInt("coins", 2);
+  Log::SetEnabled(true);
+
+  EXPECT_NE(said.find("progress not saved"), std::string::npos) << said;
+  EXPECT_NE(said.find("coins"), std::string::npos) << said;
+  EXPECT_EQ(toast.Text(), "Saved the rainbow");
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+}
+
+TEST_F(SettingsStoreTest, BatchReachesTheDiskWholeOrNotAtAll) {
+  auto store = SettingsStore::Open(File());
+  store->SetInt("VisibleLevels", 1);
+  store->SetInt("Levels", 0);
+  const auto onDisk = [&](const char* key) {
+    auto look = SettingsStore::Open(File());
+    return look->GetInt(key);
+  };
+
+  store->Batch([&] {
+    store->SetInt("VisibleLevels", 2);
+    store->Batch([&] { store->SetInt("Levels", 1); });
+    EXPECT_EQ(store->GetInt("Levels"), 1);
+    EXPECT_EQ(onDisk("VisibleLevels"), 1) << "a nested batch committed its outer batch early";
+    EXPECT_EQ(onDisk("Levels"), 0);
+  });
+  EXPECT_EQ(onDisk("VisibleLevels"), 2);
+  EXPECT_EQ(onDisk("Levels"), 1);
+
+  // Refused as a whole: neither half is on disk, both are kept and saved together later.
+  {
+    RawDatabase other(File());
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    store->Batch([&] {
+      store->SetInt("VisibleLevels", 3);
+      store->SetInt("Levels", 2);
+    });
+    EXPECT_EQ(store->GetInt("VisibleLevels"), 3);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  }
+  EXPECT_EQ(onDisk("VisibleLevels"), 2);
+  EXPECT_EQ(onDisk("Levels"), 1);
+  store->Save();
+  EXPECT_EQ(onDisk("VisibleLevels"), 3);
+  EXPECT_EQ(onDisk("Levels"), 2);
+}
+
+// A store the player may not write or open, set up by chmod; run in a child process as an unprivileged user,
+// since permissions do not stop root.
+struct PermissionCase {
+  const char* name;
+  fs::perms file;
+  fs::perms folder;
+  bool opens;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
+
+class StorePermissionTest : public SettingsStoreTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(StorePermissionTest, ProgressIsKeptForTheRunAndTheFileIsLeftAsItWas) {
+  SettingsStore::Open(File())->SetInt("Levels", 3);
+  const std::string before = ReadBytes(File());
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(File(), GetParam().file);
+  fs::permissions(File().parent_path(), GetParam().folder);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    auto store = SettingsStore::Open(File());
+    if (store->InMemory() == GetParam().opens) _exit(11);
+    if (GetParam().opens && store->GetInt("Levels") != 3) _exit(12);
+    store->SetInt("Levels", 4);
+    if (store->GetInt("Levels") != 4) _exit(13);
+    if (GetParam().opens && !store->HasUnsavedWrites()) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(File().parent_path(), fs::perms::owner_all);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user to switch to, 11 wrong opening, 12 old value lost, "
+                                       "13 new value not read back, 14 not held";
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_TRUE(AsideCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, StorePermissionTest,
+    ::testing::Values(PermissionCase{"ReadOnlyFile", fs::perms::owner_read | fs::perms::group_read |
+                                                         fs::perms::others_read,
+                                     fs::perms::all, true},
+                      PermissionCase{"ReadOnlyFolder", fs::perms::all & ~fs::perms::owner_exec,
+                                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec,
+                                     true},
+                      PermissionCase{"NoPermission", fs::perms::none, fs::perms::all, false}),
+    [](const ::testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, TraceRecordsEachWriteWithItsJsonType) {
   auto store = SettingsStore::Open(File());
