@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/services/BackgroundWork.h"
 #include "platform/services/ServiceLogger.h"
 
@@ -116,6 +117,10 @@ void RemoteConfigService::Shutdown() {
 }
 
 void RemoteConfigService::SetAddress(std::string url) {
+  if (!url.empty() && !HttpFetcher::IsAllowedAddress(url))
+    Log::Warning("remote configuration " + url +
+                 " refused: it is fetched only over https (or file://, or http:// on 127.0.0.1 or localhost); "
+                 "playing with the stored or default settings");
   std::lock_guard lock(mutex_);
   address_ = std::move(url);
 }

@@ -19,7 +19,7 @@ void HomeBtn::SceneGo(const std::string& SceneName) {
 
 void HomeBtn::SetAnalytic() {
   if (engine() && engine()->sceneName() == kSelectionScene) return;
-  bool fromSelection = LevelMenager::Instance && LevelMenager::Instance->isLevelSelectFormSelection;
+  bool fromSelection = LevelMenager::isLevelSelectFormSelection;
   int level =
       fromSelection ? store().GetInt(LevelMenager::kLevelsKey) + 1 : store().GetInt(LevelMenager::kVisibleLevelsKey);
   AnalyticsManager::ReportCustomEvent(AnalyticsCategory::GameData,

@@ -53,6 +53,15 @@ std::vector<std::string> LevelManagerOrder::ParseLevelOrder(std::string_view tex
   }
 }
 
+void LevelManagerOrder::KeepCatalogueNames(const std::map<std::string, LevelData>& catalogue) {
+  for (std::string& name : levelNames) {
+    if (name.empty() || catalogue.count(name)) continue;
+    Log::Warning("Level order names '" + name + "', which is no cake of the catalogue; it is never marked as reached.");
+    name.clear();
+  }
+  namesChecked_ = true;
+}
+
 void LevelManagerOrder::ReadLevelOrder() {
   const std::string& order = AdsManager::RemoteSettings().levelOrder;
   if (order.empty()) {
@@ -89,7 +98,10 @@ void LevelManagerOrder::AdvanceLevelNum(SettingsStore& s) {
   }
   std::string name = levelNames[static_cast<size_t>(n)];
   s.SetInt(kLevelNumKey, n + 1);
-  if (static_cast<size_t>(n + 1) < levelNames.size()) MarkReached(s, levelNames[static_cast<size_t>(n + 1)]);
+  if (!namesChecked_)
+    Log::Warning("Level order not checked against a catalogue yet; no cake marked as reached");
+  else if (static_cast<size_t>(n + 1) < levelNames.size())
+    MarkReached(s, levelNames[static_cast<size_t>(n + 1)]);
   Log::Info("current level no is " + std::to_string(n + 1));
   nextScene = name;
   Log::Info("Scene to Load is " + name);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "flow/LevelData.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
 #include "platform/scene/ClassRegistry.h"
@@ -35,6 +37,10 @@ class LevelManagerOrder : public Script {
   // Counts the call, moves "LevelNum" on by one and marks the cake after it as reached.
   void NextLevel();
 
+  // Blanks every name the catalogue does not know, with a warning: its position plays the placeholder scenes and
+  // marks nothing, so the remote order can never name another save key.
+  void KeepCatalogueNames(const std::map<std::string, LevelData>& catalogue);
+
   // The order text split at every comma, empty pieces kept, each piece trimmed.
   static std::vector<std::string> ParseLevelOrder(std::string_view text);
 
@@ -46,6 +52,9 @@ class LevelManagerOrder : public Script {
  private:
   void ReadLevelOrder();
   void AdvanceLevelNum(SettingsStore& s);
+
+  // Until a catalogue has checked the names, none of them is stored as an unlock mark.
+  bool namesChecked_ = false;
 };
 
 }  // namespace cakery

@@ -13,10 +13,12 @@ namespace cakery {
 
 Ref<LevelMenager> LevelMenager::Instance;
 std::string LevelMenager::AfterBakeScene;
+bool LevelMenager::isLevelSelectFormSelection = false;
 
 namespace {
 
-// Scene lists shorter than the six positions fall back to the placeholders instead of reading past their end.
+// A position outside a level list (a short remote order, a damaged save) plays the placeholders instead of reading
+// past the list's end.
 template <class T>
 T EntryAt(const std::vector<T>& list, int position, const T& placeholder, const char* listName) {
   if (position >= 0 && static_cast<size_t>(position) < list.size()) return list[static_cast<size_t>(position)];
@@ -48,7 +50,6 @@ void LevelMenager::Describe(ClassBuilder<LevelMenager>& c) {
 
 void LevelMenager::Awake() {
   Instance = this;
-  isLevelSelectFormSelection = false;
   CreateFirstRunKeys();
 }
 
@@ -102,6 +103,7 @@ void LevelMenager::SyncLevelOrderWithRemote() {
     afterBake.insert(afterBake.end(), entry.AfterBakeScenes.begin(), entry.AfterBakeScenes.end());
     variants.push_back(entry.DollCakeNum);
   }
+  holder->KeepCatalogueNames(levelMapping);
   SceneNames = std::move(scenes);
   AfterBakeScenes = std::move(afterBake);
   DollCake_Nums = std::move(variants);
@@ -112,16 +114,19 @@ void LevelMenager::LevelUi() {
   if (LevelText) LevelText->text = std::to_string(store().GetInt(kVisibleLevelsKey));
 }
 
-void LevelMenager::PlayBtn() {
-  int position = store().GetInt(kLevelsKey);
+std::string LevelMenager::PrepareLevelAt(int position) {
   isLevelSelectFormSelection = false;
   AfterBakeScene = EntryAt(AfterBakeScenes, position, std::string(kPlaceholderAfterBakeScene), "AfterBakeScenes");
   SplashObj::DollCake_Num = EntryAt(DollCake_Nums, position, 0, "DollCake_Nums");
+  Log::Info(" level is" + std::to_string(position));
+  return EntryAt(SceneNames, position, std::string(kPlaceholderScene), "SceneNames");
+}
+
+void LevelMenager::PlayBtn() {
+  std::string firstScene = PrepareLevelAt(store().GetInt(kLevelsKey));
   ReportLevelEvent(store().GetInt(kVisibleLevelsKey), "Start");
-  std::string firstScene = EntryAt(SceneNames, position, std::string(kPlaceholderScene), "SceneNames");
   AdTimer::ADShow = false;
   SceneHandoff::Open(*this, firstScene);
-  Log::Info(" level is" + std::to_string(position));
   // The runner's autoplay counts the levels that next buttons start.
   if (Engine* e = engine()) e->Signal("LevelStarted");
 }

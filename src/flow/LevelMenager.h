@@ -31,8 +31,9 @@ class LevelMenager : public Script {
   std::vector<int> DollCake_Nums;
   // The scene the oven opens for the level being played.
   static std::string AfterBakeScene;
-  // The level being played was started from the selection screen, not by the play or next buttons.
-  bool isLevelSelectFormSelection = false;
+  // The level being played was started from the selection screen, not by the play or next buttons. Kept across
+  // scene changes: the cake's own scenes bring their own catalogue, which must still see it.
+  static bool isLevelSelectFormSelection;
   std::vector<LevelData> Levels;
   std::map<std::string, LevelData> levelMapping;
 
@@ -50,6 +51,9 @@ class LevelMenager : public Script {
   void LevelUi();
   // Starts the level at position "Levels" through the loading scene, with no interstitial there.
   void PlayBtn();
+  // The first scene of the level at the given position ("Levels"), after storing its after-bake scene and doll variant for the
+  // scenes to come; a position outside the lists gets the placeholders, with a warning. Both play buttons use it.
+  std::string PrepareLevelAt(int position);
   // A level was finished: reports it, advances "VisibleLevels" and "Levels" and marks the new cake reached.
   void LevelIncrease();
   void EndGameAnalytic();

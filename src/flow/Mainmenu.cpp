@@ -4,7 +4,6 @@
 
 #include "flow/LevelMenager.h"
 #include "flow/SceneHandoff.h"
-#include "flow/SplashObj.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -32,16 +31,10 @@ void Mainmenu::PlayBtn() {
     Log::Warning("Mainmenu: no level catalogue in the scene; the play button does nothing");
     return;
   }
-  LevelMenager& catalogue = *LevelMenager::Instance;
-  int position = store().GetInt(LevelMenager::kLevelsKey);
-  catalogue.isLevelSelectFormSelection = false;
-  LevelMenager::AfterBakeScene = catalogue.AfterBakeScenes[position];
-  SplashObj::DollCake_Num = catalogue.DollCake_Nums[position];
+  const std::string next = LevelMenager::Instance->PrepareLevelAt(store().GetInt(LevelMenager::kLevelsKey));
   int visible = store().GetInt(LevelMenager::kVisibleLevelsKey);
   AnalyticsManager::ReportCustomEvent(AnalyticsCategory::GameData,
                                       {"Progression", "Level_" + std::to_string(visible), "Start"});
-  const std::string next = catalogue.SceneNames[position];
-  Log::Info(" level is" + std::to_string(position));
   SceneHandoff::Open(*this, next);
 }
 

@@ -8,6 +8,7 @@
 #include "flow/SplashObj.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/ScrollView.h"
 #include "platform/store/SettingsStore.h"
@@ -55,23 +56,29 @@ void SelectionObj::ShowBanner() {
 }
 
 void SelectionObj::RevealCakes() {
-  if (store().GetInt(LevelMenager::kVisibleLevelsKey) <= kLastRevealedByPosition) {
-    int position = store().GetInt(LevelMenager::kLevelsKey);
-    for (int i = 0; i <= position; ++i) Reveal(static_cast<size_t>(i));
+  size_t cards = std::min(AllCake.size(), DrakCake.size());
+  if (cards == 0) return;
+  if (store().GetInt(LevelMenager::kVisibleLevelsKey) > kLastRevealedByPosition) {
+    for (size_t i = 0; i < cards; ++i) Reveal(i);
     return;
   }
-  for (size_t i = 0; i < AllCake.size(); ++i) Reveal(i);
+  int stored = store().GetInt(LevelMenager::kLevelsKey);
+  int position = std::clamp(stored, 0, static_cast<int>(cards) - 1);
+  if (position != stored)
+    Log::Warning("Selection: level position " + std::to_string(stored) + " is outside the " + std::to_string(cards) +
+                 " cakes of the list; revealing up to cake " + std::to_string(position + 1));
+  for (int i = 0; i <= position; ++i) Reveal(static_cast<size_t>(i));
 }
 
 void SelectionObj::Reveal(size_t index) {
-  AllCake[index]->SetActive(true);
-  DrakCake[index]->SetActive(false);
+  if (AllCake[index]) AllCake[index]->SetActive(true);
+  if (DrakCake[index]) DrakCake[index]->SetActive(false);
 }
 
 void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
 
 void SelectionObj::BakeClick(int i) {
-  LevelMenager::Instance->isLevelSelectFormSelection = true;
+  LevelMenager::isLevelSelectFormSelection = true;
   LevelMenager::AfterBakeScene = AfterBakeSceneOf(i);
   Ref<BgSoundHandler> player = _BgSoundHandler ? _BgSoundHandler : BgSoundHandler::_instance;
   if (player) player->SoundPlay(i);

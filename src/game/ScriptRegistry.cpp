@@ -205,6 +205,7 @@ void ResetGameStatics() {
   SplashObj::Cont_Pos = 0;
   AdTimer::ADShow = false;
   LevelMenager::AfterBakeScene.clear();
+  LevelMenager::isLevelSelectFormSelection = false;
   LevelMenager::Instance.Reset();
   LevelManagerOrder::Instance.Reset();
   LoadingHandler::instance.Reset();

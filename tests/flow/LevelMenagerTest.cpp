@@ -191,6 +191,28 @@ TEST_F(Catalogue, AShortOrderStartsThePlaceholderInsteadOfReadingPastTheList) {
   EXPECT_EQ(LevelMenager::AfterBakeScene, "DefaultAfterBakeScene");
 }
 
+// A finished level marks the next cake of the order; a remote order naming other save keys must not touch them.
+TEST_F(Catalogue, FinishingALevelNeverWritesASaveKeyTheRemoteOrderNames) {
+  const std::vector<std::string> hostile = {"UMP_isPersonalized", "VisibleLevels", "Levels", "Sound"};
+  for (const std::string& key : hostile) {
+    SCOPED_TRACE(key);
+    engine.store().DeleteAll();
+    SetProgress(0, 1);
+    engine.store().SetInt("UMP_isPersonalized", 0);
+    engine.store().SetInt("Sound", 0);
+    LevelManagerOrder::Instance.Reset();
+    Build("StrawberryCake," + key + ",Caramelcake");
+    EXPECT_EQ(LevelManagerOrder::Instance->levelNames[1], "");
+    menager->LevelIncrease();
+    EXPECT_EQ(engine.store().GetInt("VisibleLevels"), 2) << "the counter moves on and stays";
+    EXPECT_EQ(engine.store().GetInt("Levels"), 1);
+    EXPECT_EQ(engine.store().GetInt("UMP_isPersonalized", -1), 0) << "a rejected consent stays rejected";
+    EXPECT_EQ(engine.store().GetInt("Sound", -1), 0) << "a muted game stays muted";
+    menager->PlayBtn();
+    EXPECT_EQ(SplashObj::LoadScene, LevelMenager::kPlaceholderScene) << "its level plays the placeholders";
+  }
+}
+
 TEST(LevelCatalogueScene, ReadsItsEntriesFromTheSceneFile) {
   Engine engine;
   ClassRegistry registry;

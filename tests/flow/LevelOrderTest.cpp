@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, LevelOrderSplit,
                                                      {"StrawberryCake", "", "Caramelcake"}},
                                            SplitCase{"Caramelcake,", {"Caramelcake", ""}}, SplitCase{" , ", {"", ""}},
                                            SplitCase{"Pink Doll Cake", {"Pink Doll Cake"}}));
+
+std::map<std::string, LevelData> CatalogueMapping() {
+  std::map<std::string, LevelData> mapping;
+  for (const LevelData& entry : DefaultCatalogue()) mapping.emplace(entry.CakeName, entry);
+  return mapping;
+}
 
 class LevelOrderHolder : public FlowFixture {
  protected:
@@ -85,6 +92,7 @@ TEST_F(LevelOrderHolder, AnEmptyOrderFallsBackToTheTwoDefaultLevels) {
 TEST_F(LevelOrderHolder, NextLevelWalksTheOrderMarkingEachFollowingCakeUntilItEnds) {
   UseOrder("StrawberryCake,Caramelcake");
   LevelManagerOrder& holder = MakeHolder();
+  holder.KeepCatalogueNames(CatalogueMapping());
   SettingsStore& store = engine.store();
   EXPECT_EQ(holder.GetNextLevel(), std::optional<std::string>("StrawberryCake"));
 
@@ -107,6 +115,27 @@ TEST_F(LevelOrderHolder, NextLevelWalksTheOrderMarkingEachFollowingCakeUntilItEn
   EXPECT_EQ(store.GetInt("levelNumber"), 3) << "every call is counted";
   EXPECT_TRUE(Logged("No more levels to load!"));
   EXPECT_EQ(holder.nextScene, "Caramelcake");
+}
+
+// The unlock marks are save keys named after cakes: a remote order must not be able to name any other key.
+TEST_F(LevelOrderHolder, NamesOutsideTheCatalogueAreBlankedAndNeverStored) {
+  UseOrder("StrawberryCake,UMP_isPersonalized,VisibleLevels,Levels,Caramelcake");
+  LevelManagerOrder& holder = MakeHolder();
+  SettingsStore& store = engine.store();
+  store.SetInt("UMP_isPersonalized", 0);
+  store.SetInt("VisibleLevels", 7);
+  holder.NextLevel();
+  EXPECT_EQ(store.GetInt("UMP_isPersonalized"), 0) << "an unchecked order marks nothing";
+
+  int warnings = Log::WarningCount();
+  holder.KeepCatalogueNames(CatalogueMapping());
+  EXPECT_EQ(holder.levelNames, (std::vector<std::string>{"StrawberryCake", "", "", "", "Caramelcake"}));
+  EXPECT_EQ(Log::WarningCount(), warnings + 3);
+  for (int i = 0; i < 4; ++i) holder.NextLevel();
+  EXPECT_EQ(store.GetInt("UMP_isPersonalized"), 0);
+  EXPECT_EQ(store.GetInt("VisibleLevels"), 7);
+  EXPECT_FALSE(store.HasKey("Levels"));
+  EXPECT_EQ(store.GetInt("Caramelcake"), 1) << "the catalogue's cakes are still marked";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "flow/MenuTestSupport.h"
 #include "flow/SplashObj.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace cakery {
@@ -49,6 +50,28 @@ TEST_F(MainMenuScreen, CreatesTheSettingsOnTheFirstRunOnlyAndAppliesTheSound) {
     EXPECT_EQ(engine.store().HasKey("Sound"), c.soundKeyAfter);
     EXPECT_EQ(engine.store().GetInt("Sound"), c.soundAfter);
     EXPECT_EQ(engine.audio().MasterVolume(), c.volume);
+  }
+}
+
+// A damaged save or a remote order shorter than the player's place used to read past the catalogue's lists.
+TEST_F(MainMenuScreen, PlayAtAPositionOutsideTheListsStartsThePlaceholdersAndWarns) {
+  Mainmenu& menu = Open();
+  LevelMenager& catalogue = HiddenObject("Levels").AddComponent<LevelMenager>();
+  catalogue.SceneNames = {"1.StrawberryCut", "1.Dollpondant", "1.CaramelMaking"};
+  catalogue.AfterBakeScenes = {"4.StrawCream", "2.DollCakeCream", "3.CaramelCreamCake"};
+  catalogue.DollCake_Nums = {0, 2, 0};
+  LevelMenager::Instance = &catalogue;
+  for (int stored : {-1, 3, 6, 100}) {
+    SCOPED_TRACE("Levels " + std::to_string(stored));
+    engine.store().SetInt("Levels", stored);
+    SplashObj::DollCake_Num = 3;
+    int warnings = Log::WarningCount();
+
+    menu.PlayBtn();
+    EXPECT_EQ(SplashObj::LoadScene, LevelMenager::kPlaceholderScene);
+    EXPECT_EQ(LevelMenager::AfterBakeScene, LevelMenager::kPlaceholderAfterBakeScene);
+    EXPECT_EQ(SplashObj::DollCake_Num, 0);
+    EXPECT_EQ(Log::WarningCount(), warnings + 3) << "one warning for each list";
   }
 }
 

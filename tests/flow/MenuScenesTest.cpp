@@ -155,5 +155,24 @@ TEST(MenuScenes, TheListScrollsByDragAndAPlayButtonStartsItsCake) {
   EXPECT_NE(starts.back().find(R"({"Progression":{"Level_1":"Start"}})"), std::string::npos) << starts.back();
 }
 
+// The cake's own scenes bring a fresh catalogue; the finish must still carry the chosen cake's level ("Levels" + 1),
+// not the visible level.
+TEST(MenuScenes, ACakeFromTheListReportsItsOwnLevelWhenFinished) {
+  GameRun::Setup setup = GameRun::StartingAt("Selection");
+  setup.autoplay = true;
+  setup.keys = {{"Levels", 1}, {"VisibleLevels", 4}};
+  GameRun game(setup);
+  game.Frames(40);
+  game.Tap(Card(0) + "/PlayBtn");
+  ASSERT_TRUE(game.RunUntilScene("4.CreamDecor", 400)) << "stuck in " << game.engine().sceneName();
+  auto completed = [&] {
+    for (const std::string& line : game.Events("analytics"))
+      if (line.find(R"("Complete")") != std::string::npos) return line;
+    return std::string();
+  };
+  for (int i = 0; i < 60 * 120 && completed().empty(); ++i) game.Frames(1);
+  EXPECT_NE(completed().find(R"({"Progression":{"Level_2":"Complete"}})"), std::string::npos) << completed();
+}
+
 }  // namespace
 }  // namespace cakery

@@ -10,6 +10,7 @@
 #include "flow/SelectionObj.h"
 #include "flow/SplashObj.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/RectTransform.h"
 #include "platform/store/SettingsStore.h"
 
@@ -76,6 +77,25 @@ TEST_F(SelectionScreen, RevealsTheCakesReachedAndAllOfThemFromTheSixthLevel) {
   }
 }
 
+// A damaged save or a short remote order can leave "Levels" outside the six cards.
+TEST_F(SelectionScreen, ALevelPositionOutsideTheListRevealsWithinItAndWarns) {
+  const std::vector<RevealCase> cases{
+      {1, -1, {true, false, false, false, false, false}},
+      {5, 6, {true, true, true, true, true, true}},
+      {2, 100, {true, true, true, true, true, true}},
+  };
+  for (const RevealCase& c : cases) {
+    SCOPED_TRACE("Levels " + std::to_string(c.levels));
+    engine.store().SetInt("VisibleLevels", c.visibleLevels);
+    engine.store().SetInt("Levels", c.levels);
+    int warnings = Log::WarningCount();
+    Build();
+    Open();
+    EXPECT_EQ(Revealed(), c.revealed);
+    EXPECT_GT(Log::WarningCount(), warnings);
+  }
+}
+
 TEST_F(SelectionScreen, SlidesTheListToTheStoredPosition) {
   engine.store().SetInt("VisibleLevels", 2);
   engine.store().SetInt("Levels", 1);
@@ -111,6 +131,9 @@ TEST_F(SelectionScreen, BakeClickStartsTheChosenCakeFromTheSelection) {
   selection->BakeClick(4);
   EXPECT_TRUE(catalogue.isLevelSelectFormSelection);
   EXPECT_EQ(LevelMenager::AfterBakeScene, "AfterBake4");
+  catalogue.gameObject().SetActive(false);
+  engine.CreateObject("DecorationCatalogue").AddComponent<LevelMenager>();
+  EXPECT_TRUE(LevelMenager::isLevelSelectFormSelection) << "the next scene's catalogue still knows";
   EXPECT_EQ(SplashObj::LoadScene, "First4");
   EXPECT_EQ(SplashObj::DollCake_Num, 1) << "only DollInt chooses the doll variant here";
   EXPECT_TRUE(player.BgSounds[4]->IsPlaying());

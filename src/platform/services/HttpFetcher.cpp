@@ -38,6 +38,25 @@ std::string SchemeOf(std::string_view url) {
   return scheme;
 }
 
+// Plain http is for a server on this machine (tests, development); the curl parser decides the host, as the fetch will.
+bool IsLoopbackHttp(std::string_view url) {
+  if (SchemeOf(url) != "http") return false;
+  CURLU* parsed = curl_url();
+  if (!parsed) return false;
+  char* host = nullptr;
+  std::string address(url);
+  bool loopback = false;
+  if (curl_url_set(parsed, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+    std::string name(host);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    loopback = name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+  }
+  curl_free(host);
+  curl_url_cleanup(parsed);
+  return loopback;
+}
+
 struct Sink {
   std::string body;
   std::size_t cap = 0;
@@ -77,7 +96,8 @@ CURLcode Configure(CURL* easy, const std::string& url, const FetchLimits& limits
   set(CURLOPT_ERRORBUFFER, errorText);
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https,file");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Only a loopback document may send the fetch on to plain http; the landing address is checked after the transfer.
+  set(CURLOPT_REDIR_PROTOCOLS_STR, IsLoopbackHttp(url) ? "http,https" : "https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, limits.maxRedirects);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
@@ -120,6 +140,10 @@ CURLcode Perform(CURL* easy, std::stop_token stop, bool& cancelled) {
   return result;
 }
 
+constexpr const char* kHttpRefused =
+    "plain http refused for an address off this machine; the document is fetched only over https "
+    "(http only from 127.0.0.1 or localhost)";
+
 std::string TooLarge(const FetchLimits& limits) {
   return "document larger than " + std::to_string(limits.maxBytes) + " bytes";
 }
@@ -127,6 +151,7 @@ std::string TooLarge(const FetchLimits& limits) {
 FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
   if (!HttpFetcher::IsAllowedAddress(url)) {
     std::string scheme = SchemeOf(url);
+    if (scheme == "http") return Failed(kHttpRefused);
     return Failed(scheme.empty() ? "not an address with a scheme; only https, http and file are fetched"
                                  : "scheme '" + scheme + "' refused; only https, http and file are fetched");
   }
@@ -145,6 +170,10 @@ FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::sto
   if (cancelled) return Failed("cancelled", code);
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) return Failed(TooLarge(limits), code);
   if (rc != CURLE_OK) return Failed(errorText[0] ? errorText : curl_easy_strerror(rc), code);
+
+  const char* landed = nullptr;
+  curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &landed);
+  if (landed && !HttpFetcher::IsAllowedAddress(landed)) return Failed(kHttpRefused, code);
 
   const char* scheme = nullptr;
   curl_easy_getinfo(easy.get(), CURLINFO_SCHEME, &scheme);
@@ -212,7 +241,7 @@ FetchResult HttpFetcher::FetchNow(const std::string& url, const FetchLimits& lim
 
 bool HttpFetcher::IsAllowedAddress(std::string_view url) {
   std::string scheme = SchemeOf(url);
-  return scheme == "https" || scheme == "http" || scheme == "file";
+  return scheme == "https" || scheme == "file" || IsLoopbackHttp(url);
 }
 
 int HttpFetcher::Running() const {

@@ -25,10 +25,10 @@ struct FetchResult {
 struct FetchLimits {
   std::chrono::milliseconds timeout{10000};  // for connecting, and for the whole transfer
   std::size_t maxBytes = 256 * 1024;         // a larger document fails the fetch
-  long maxRedirects = 3;                     // followed only to http:// or https://
+  long maxRedirects = 3;                     // followed only to https:// (or http:// from a loopback start)
 };
 
-// Fetches one document per call by address (https://, http:// or file://) with libcurl, on its own worker
+// Fetches one document per call by address (https://, file://, or http:// on this machine) with libcurl, on its own worker
 // thread, verifying TLS peers and hosts. Each fetch counts as background work until its callback has returned.
 class HttpFetcher {
  public:
@@ -48,7 +48,8 @@ class HttpFetcher {
 
   // Fetches url on the calling thread and returns what came of it; never throws.
   static FetchResult FetchNow(const std::string& url, const FetchLimits& limits = {});
-  // True for https://, http:// and file:// addresses (scheme in any case), the only ones fetched.
+  // True for https:// and file:// addresses and http:// to 127.0.0.1, localhost or [::1] (scheme in any case), the
+  // only ones fetched.
   static bool IsAllowedAddress(std::string_view url);
 
   const FetchLimits& limits() const { return limits_; }

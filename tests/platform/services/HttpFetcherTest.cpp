@@ -173,22 +173,53 @@ TEST(HttpFetcherTest, FileAddresses) {
   EXPECT_NE(tooLarge.error.find("larger than"), std::string::npos) << tooLarge.error;
 }
 
-TEST(HttpFetcherTest, OnlyWebAndFileSchemesAreFetched) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"https://example.com/remote.json", true}, {"HTTP://example.com/remote.json", true},
-      {"file:///tmp/remote.json", true},         {"ftp://127.0.0.1/remote.json", false},
-      {"gopher://127.0.0.1/remote.json", false}, {"dict://127.0.0.1/", false},
-      {"scp://127.0.0.1/remote.json", false},    {"ldap://127.0.0.1/", false},
-      {"127.0.0.1/remote.json", false},          {"", false},
+TEST(HttpFetcherTest, OnlyHttpsFileAndLoopbackHttpAreFetched) {
+  constexpr const char* kOtherScheme = "only https, http and file";
+  constexpr const char* kPlainHttp = "only over https";
+  struct AddressCase {
+    std::string url;
+    bool allowed;
+    const char* refusal = "";
   };
-  for (const auto& [url, allowed] : cases) {
-    SCOPED_TRACE(url);
-    EXPECT_EQ(HttpFetcher::IsAllowedAddress(url), allowed);
-    if (allowed) continue;
-    FetchResult result = HttpFetcher::FetchNow(url);
+  const std::vector<AddressCase> cases = {
+      {"https://example.com/remote.json", true},
+      {"HTTPS://example.com/remote.json", true},
+      {"file:///tmp/remote.json", true},
+      {"http://127.0.0.1:8080/remote.json", true},
+      {"HTTP://LOCALHOST/remote.json", true},
+      {"http://[::1]:8080/remote.json", true},
+      {"http://example.com/remote.json", false, kPlainHttp},
+      {"HTTP://example.com/remote.json", false, kPlainHttp},
+      {"http://localhost.example.com/remote.json", false, kPlainHttp},
+      {"http://127.0.0.1.example.com/remote.json", false, kPlainHttp},
+      {"http://127.0.0.1@example.com/remote.json", false, kPlainHttp},
+      {"http://10.0.0.1/remote.json", false, kPlainHttp},
+      {"ftp://127.0.0.1/remote.json", false, kOtherScheme},
+      {"gopher://127.0.0.1/remote.json", false, kOtherScheme},
+      {"dict://127.0.0.1/", false, kOtherScheme},
+      {"scp://127.0.0.1/remote.json", false, kOtherScheme},
+      {"ldap://127.0.0.1/", false, kOtherScheme},
+      {"127.0.0.1/remote.json", false, kOtherScheme},
+      {"", false, kOtherScheme},
+  };
+  for (const AddressCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(HttpFetcher::IsAllowedAddress(c.url), c.allowed);
+    if (c.allowed) continue;
+    FetchResult result = HttpFetcher::FetchNow(c.url);
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("only https, http and file"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
   }
+}
+
+// The loopback server is reached as localhost as well as by its number.
+TEST(HttpFetcherTest, LoopbackServerIsFetchedByName) {
+  LoopbackServer server([](const std::string&) { return Response(200, R"({"AdsSettings":{}})"); });
+  std::string byNumber = server.Url("/doc");
+  std::string byName = "http://localhost" + byNumber.substr(byNumber.find(':', 5));
+  FetchResult result = HttpFetcher::FetchNow(byName);
+  ASSERT_TRUE(result.ok()) << byName << ": " << result.error;
+  EXPECT_EQ(result.body, R"({"AdsSettings":{}})");
 }
 
 TEST(HttpFetcherTest, FetchReportsOnItsWorkerThreadAndCountsAsBackgroundWork) {
