@@ -3,7 +3,7 @@ PRESET ?= dev
 # Extra options for the game, e.g. PLAY_ARGS="--scene Selection" (see `cakery --help`).
 PLAY_ARGS ?=
 
-.PHONY: play test build deps bench asan tsan clean
+.PHONY: play test build deps bench asan tsan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,19 @@ asan:
 # The code where threads meet (the dispatcher, fetches, the ad network stand-ins) under the thread sanitizer.
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# Each fuzz target for FUZZ_SECONDS (new finds are kept in build/fuzz/corpus/<target>, the seeds stay untouched).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = scene config remote input
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t && \
+	  echo "=== fuzz $$t for $(FUZZ_SECONDS) s" && \
+	  ./build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -rss_limit_mb=2048 \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -12,10 +13,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A scalar as it was sent; a list or an object by its kind only, so a hostile value cannot flood the log.
+std::string AdsSettingShown(const Json& value) {
+  return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+}
+
 void WrongKind(bool warn, const char* key, const char* expected, const Json& value) {
   if (warn)
-    Log::Warning(std::string("remote ad settings: ") + key + " should be " + expected + ", not " + value.dump() +
-                 "; keeping its default");
+    Log::Warning(std::string("remote ad settings: ") + key + " should be " + expected + ", not " +
+                 AdsSettingShown(value) + "; keeping its default");
 }
 
 void ReadBool(const Json& object, const char* key, bool& field, bool warn) {
@@ -57,11 +63,13 @@ std::string AdsRemoteSettings::ToJson() const {
 }
 
 std::optional<AdsRemoteSettings> AdsRemoteSettings::FromJson(std::string_view json, std::string* error, bool warn) {
-  Json object = Json::parse(json, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) {
-    if (error) *error = object.is_discarded() ? "not valid JSON" : "not a JSON object";
+  std::string why;
+  std::optional<Json> parsed = JsonText::TryParse(json, &why);
+  if (!parsed || !parsed->is_object()) {
+    if (error) *error = parsed ? "not a JSON object" : "not valid JSON (" + why + ")";
     return std::nullopt;
   }
+  const Json& object = *parsed;
   AdsRemoteSettings record;
   ReadBool(object, "ShowInternetPopup", record.ShowInternetPopup, warn);
   ReadBool(object, "ShowMediationOn2GB", record.ShowMediationOn2GB, warn);

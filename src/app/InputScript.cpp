@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/scene/SceneError.h"
 
 namespace cakery {
@@ -192,11 +193,11 @@ InputScript InputScript::ParseFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path, ec)) throw InputScriptError(name + ": no such input script", 0);
   if (std::filesystem::is_directory(path, ec))
     throw InputScriptError(name + ": is a directory, not an input script", 0);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw InputScriptError(name + ": cannot read the input script", 0);
-  return ParseText(text.str(), name);
+  try {
+    return ParseText(BoundedFile::Read(path), name);
+  } catch (const BoundedFileError& e) {
+    throw InputScriptError(std::string(e.what()) + "; an input script must be a regular file", 0);
+  }
 }
 
 }  // namespace cakery

@@ -9,12 +9,15 @@
 #include "app/ServiceTestDirector.h"
 #include "game/ScriptRegistry.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/scene/EngineClasses.h"
 #include "platform/scene/SceneError.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/services/AdSdkConfig.h"
 #include "platform/services/BackgroundWork.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/ServiceLogger.h"
@@ -30,19 +33,46 @@ constexpr const char* kBootScene = "Boot";
 // A headless run with nothing to wait for still ends: after its input script, or after this long.
 constexpr double kIdleRunSeconds = 60.0;
 
+std::string ConfigProblem(const std::string& file, std::string_view key, std::string_view reason) {
+  return SceneError::Describe(file, "", "", key, reason);
+}
+
+// Every value the game reads from the configuration is checked at start, so a wrong kind never surfaces mid-play.
+void ValidateConfig(const nlohmann::json& config, const std::string& file) {
+  for (const char* key : {"privacyPolicyUrl", "storePageUrl", "remoteConfigUrl", "attributionPartnerId"}) {
+    auto it = config.find(key);
+    if (it != config.end() && !it->is_string())
+      throw SceneError(file, {ConfigProblem(file, key, std::string("must be a text, not ") + it->type_name())});
+  }
+  auto version = config.find("version");
+  if (version != config.end() && !version->is_number_integer())
+    throw SceneError(file, {ConfigProblem(file, "version", std::string("must be a whole number, not ") +
+                                                               version->type_name())});
+  try {
+    (void)AdSdkConfig::FromJson(config);
+  } catch (const std::invalid_argument& e) {
+    throw SceneError(file, {file + ": " + e.what()});
+  }
+}
+
 nlohmann::json ReadConfig(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  try {
+    text = BoundedFile::Read(file);
+  } catch (const BoundedFileError& e) {
+    if (e.reason() != BoundedFileError::Reason::Missing) throw SceneError(file, {e.what()});
     Log::Warning("no game configuration at " + file + "; using built-in defaults");
     return nlohmann::json::object();
   }
+  nlohmann::json config;
   try {
-    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
-    if (!config.is_object()) throw SceneError(file, {"the configuration must be a JSON object"});
-    return config;
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(file, {std::string("the configuration is not valid JSON: ") + e.what()});
+    config = JsonText::Parse(text, JsonText::Comments::Allowed);
+  } catch (const JsonTextError& e) {
+    throw SceneError(file, {ConfigProblem(file, "", std::string("the configuration is not valid JSON: ") + e.what())});
   }
+  if (!config.is_object()) throw SceneError(file, {ConfigProblem(file, "", "the configuration must be a JSON object")});
+  ValidateConfig(config, file);
+  return config;
 }
 
 }  // namespace

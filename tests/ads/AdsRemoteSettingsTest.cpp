@@ -89,10 +89,14 @@ TEST(AdsRemoteSettings, MissingOrUnfitKeysKeepTheirDefaults) {
 }
 
 TEST(AdsRemoteSettings, TextThatIsNotOneObjectGivesNoRecord) {
-  for (const char* text : {"", "{", "not json", "[1,2]", "\"{}\"", "12", "{\"OvenAd\":false"}) {
+  // The "AdsSettings" text nested 60,000 deep, as a hostile document sent it, and a delay past the double range.
+  const std::string deep = "{\"levelOrder\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+  for (const std::string& text : std::vector<std::string>{"", "{", "not json", "[1,2]", "\"{}\"", "12",
+                                                          "{\"OvenAd\":false", deep,
+                                                          "{\"NextInterstitialDelay\":1e999}"}) {
     std::string error;
-    EXPECT_FALSE(AdsRemoteSettings::FromJson(text, &error).has_value()) << text;
-    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_FALSE(AdsRemoteSettings::FromJson(text, &error).has_value()) << text.substr(0, 40);
+    EXPECT_FALSE(error.empty()) << text.substr(0, 40);
   }
 }
 

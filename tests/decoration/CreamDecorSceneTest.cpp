@@ -14,15 +14,15 @@
 namespace cakery {
 namespace {
 
-const std::string kAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
-constexpr const char* kScene = "4.CreamDecor";
+const std::string kCreamDecorAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
+constexpr const char* kCreamDecorScene = "4.CreamDecor";
 
 // The shipped decoration scene played by the autoplay bot through the input layer, from a first run's progress;
 // every other scene it asks for opens as an empty stand-in.
 class CreamDecorScene : public testing::DecorFixture {
  protected:
   CreamDecorScene() {
-    shipped_.OpenAlone(kScene, opened);
+    shipped_.OpenAlone(kCreamDecorScene, opened);
     Frames(1);
   }
 
@@ -42,7 +42,7 @@ class CreamDecorScene : public testing::DecorFixture {
 };
 
 TEST_F(CreamDecorScene, TheBotDecoratesAndPacksTheCakeAndNextStartsTheBlueDollCake) {
-  ASSERT_EQ(engine.sceneName(), kScene);
+  ASSERT_EQ(engine.sceneName(), kCreamDecorScene);
   GameObject& nextButton = Find("Canvas/NextBtn");
   ASSERT_TRUE(PlayUntil([&] { return nextButton.activeInHierarchy(); }, 40)) << "the end buttons never came";
 
@@ -71,7 +71,7 @@ TEST_F(CreamDecorScene, TheBotDecoratesAndPacksTheCakeAndNextStartsTheBlueDollCa
   EXPECT_EQ(store.GetInt("BlueDollCake"), 1);
   EXPECT_EQ(GameData(), (std::vector<nlohmann::json>{{{"Progression", {{"Level_1", "Complete"}}}},
                                                      {{"Progression", {{"Level_2", "Start"}}}}}));
-  EXPECT_EQ(opened, (std::vector<std::string>{kScene, "LoadingScene"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{kCreamDecorScene, "LoadingScene"}));
   EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
   EXPECT_EQ(LevelMenager::AfterBakeScene, "2.DollCakeCream");
   EXPECT_EQ(SplashObj::DollCake_Num, 2);
@@ -81,8 +81,8 @@ TEST_F(CreamDecorScene, TheBotDecoratesAndPacksTheCakeAndNextStartsTheBlueDollCa
 }
 
 TEST(CreamDecorRun, TheGamePlaysTheDecorationHeadlessToTheNextLevelsStart) {
-  auto run = testing::RunCakery({"--headless", "--data-dir", testing::FreshTempDir("decor"), "--assets", kAssets,
-                                 "--scene", kScene, "--autoplay", "1", "--max-time", "60", "--trace", "-"});
+  auto run = testing::RunCakery({"--headless", "--data-dir", testing::FreshTempDir("decor"), "--assets", kCreamDecorAssets,
+                                 "--scene", kCreamDecorScene, "--autoplay", "1", "--max-time", "60", "--trace", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> inOrder{
       R"("ev":"click","path":"Canvas/NextBtn")",

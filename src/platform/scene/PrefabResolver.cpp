@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneParser.h"
@@ -194,8 +195,11 @@ const std::string* PrefabResolver::Text(const std::string& prefab) {
     std::error_code ec;
     std::filesystem::path file = FileFor(prefab);
     if (!dir_.empty() && std::filesystem::is_regular_file(file, ec)) {
-      std::ifstream in(file, std::ios::binary);
-      if (in) text.emplace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      try {
+        text = BoundedFile::Read(file);
+      } catch (const BoundedFileError&) {
+        // Left unread: the scene reports the prefab as missing.
+      }
     }
     it = texts_.emplace(prefab, std::move(text)).first;
   }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/PrefabResolver.h"
 #include "platform/scene/SceneBinder.h"
@@ -84,9 +85,12 @@ void ValidateObject(const ClassRegistry& registry, const std::string& sceneFile,
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, GameObject* persistentRoot) const {
   std::string name = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(name, {SceneError::Describe(name, "", "", "", "cannot read the file")});
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text = BoundedFile::Read(file);
+  } catch (const BoundedFileError& e) {
+    throw SceneError(name, {e.what()});
+  }
   std::filesystem::path prefabs = prefabsDir_.empty() ? PrefabResolver::BesideScenes(file.parent_path()) : prefabsDir_;
   return Load(text, name, prefabs, persistentRoot);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/JsonText.h"
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/SceneError.h"
 
@@ -281,18 +282,11 @@ class Reader {
   std::vector<std::string>& problems_;
 };
 
-// nlohmann's messages open with an exception id that means nothing to whoever edits the scene.
-std::string WithoutExceptionId(const std::string& what) {
-  size_t close = what.find("] ");
-  return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2) : what;
-}
-
-
 json ParseSceneJson(std::string_view text, const std::string& sourceName) {
   try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    throw SceneError(sourceName, {SceneError::Describe(sourceName, "", "", "", WithoutExceptionId(e.what()))});
+    return JsonText::Parse(text, JsonText::Comments::Allowed);
+  } catch (const JsonTextError& e) {
+    throw SceneError(sourceName, {SceneError::Describe(sourceName, "", "", "", e.what())});
   }
 }
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/services/AdSdkConfig.h"
 
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/SceneError.h"
 
 namespace cakery {
@@ -36,7 +39,8 @@ class Section {
   void Read(const char* key, int& out) const {
     if (!Has(key)) return;
     const auto& v = json_.at(key);
-    if (!v.is_number_integer()) throw std::invalid_argument(Key(key) + ": must be a whole number");
+    if (!v.is_number_integer() || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      throw std::invalid_argument(Key(key) + ": must be a whole number");
     out = v.get<int>();
   }
   // A duration or amount: a number that is not negative.
@@ -136,14 +140,20 @@ AdSdkConfig AdSdkConfig::FromJson(const nlohmann::json& config) {
 }
 
 AdSdkConfig AdSdkConfig::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return AdSdkConfig();
+  const std::string name = file.string();
+  std::string text;
   try {
-    return FromJson(nlohmann::json::parse(in, nullptr, true, true));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(file.string(), {std::string("the configuration is not valid JSON: ") + e.what()});
+    text = BoundedFile::Read(file);
+  } catch (const BoundedFileError& e) {
+    if (e.reason() == BoundedFileError::Reason::Missing) return AdSdkConfig();
+    throw SceneError(name, {e.what()});
+  }
+  try {
+    return FromJson(JsonText::Parse(text, JsonText::Comments::Allowed));
+  } catch (const JsonTextError& e) {
+    throw SceneError(name, {name + ": the configuration is not valid JSON: " + e.what()});
   } catch (const std::invalid_argument& e) {
-    throw SceneError(file.string(), {e.what()});
+    throw SceneError(name, {name + ": " + e.what()});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -13,7 +14,7 @@ using Json = AnalyticsClient::Json;
 // Names and messages come from scene data and SDKs; bytes that are not UTF-8 must not make JSON writing throw.
 std::string ValidText(std::string_view text) {
   std::string quoted = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-  return Json::parse(quoted).get<std::string>();
+  return JsonText::ParseOrdered(quoted).get<std::string>();
 }
 
 Json Line(std::string_view name, Json payload) {
@@ -33,7 +34,7 @@ AnalyticsClient::~AnalyticsClient() {
     pending.swap(pending_);
   }
   for (const Entry& entry : pending)
-    if (file_.is_open()) file_ << entry.line.dump() << '\n' << std::flush;
+    file_.Append(entry.line.dump() + '\n');
 }
 
 bool AnalyticsClient::Configure(const std::filesystem::path& dataDir, Trace* trace) {
@@ -42,16 +43,13 @@ bool AnalyticsClient::Configure(const std::filesystem::path& dataDir, Trace* tra
     mainThread_ = std::this_thread::get_id();
   }
   trace_ = trace;
-  file_.close();
-  file_.clear();
+  file_.Close();
   path_.clear();
   if (dataDir.empty()) return true;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   std::filesystem::path path = dataDir / "analytics.jsonl";
-  file_.open(path, std::ios::out | std::ios::app);
-  if (!file_.is_open()) {
-    file_.clear();
+  if (!file_.Open(path)) {
     Log::Warning("analytics: cannot open " + path.string() + "; events are only traced");
     return false;
   }
@@ -61,8 +59,10 @@ bool AnalyticsClient::Configure(const std::filesystem::path& dataDir, Trace* tra
 
 void AnalyticsClient::LogEvent(std::string_view name, std::string_view payloadJson) {
   Entry entry;
-  Json payload = Json::parse(payloadJson, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
-  if (payload.is_discarded()) {
+  Json payload;
+  try {
+    payload = JsonText::ParseOrdered(payloadJson);
+  } catch (const JsonTextError&) {
     payload = ValidText(payloadJson);
     entry.warning = "analytics: the payload of \"" + ValidText(name) + "\" is not JSON; kept as text";
   }
@@ -124,7 +124,7 @@ void AnalyticsClient::WriteBatch(std::vector<Entry> batch) {
 
 void AnalyticsClient::Write(const Entry& entry) {
   if (!entry.warning.empty()) Log::Warning(entry.warning);
-  if (file_.is_open()) file_ << entry.line.dump() << '\n' << std::flush;
+  file_.Append(entry.line.dump() + '\n');
   if (trace_) trace_->Emit("analytics", entry.line);
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/CappedLogFile.h"
+
 namespace cakery {
 
 class Trace;
@@ -73,7 +75,7 @@ class AnalyticsClient {
   std::vector<Entry> pending_;
   std::thread::id mainThread_ = std::this_thread::get_id();
   Trace* trace_ = nullptr;
-  std::ofstream file_;
+  CappedLogFile file_;
   std::filesystem::path path_;
 };
 

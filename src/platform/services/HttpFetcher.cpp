@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -148,12 +150,30 @@ std::string TooLarge(const FetchLimits& limits) {
   return "document larger than " + std::to_string(limits.maxBytes) + " bytes";
 }
 
+// A pipe would block the read until a writer comes, and a device may never end: only regular files are fetched.
+std::optional<std::string> RefusedLocalFile(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  char* path = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK)
+    return "not a file address";
+  std::filesystem::path file(path);
+  curl_free(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;  // libcurl says it is missing
+  if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": not a regular file";
+  return std::nullopt;
+}
+
 FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
   if (!HttpFetcher::IsAllowedAddress(url)) {
     std::string scheme = SchemeOf(url);
     if (scheme == "http") return Failed(kHttpRefused);
     return Failed(scheme.empty() ? "not an address with a scheme; only https, http and file are fetched"
                                  : "scheme '" + scheme + "' refused; only https, http and file are fetched");
+  }
+  if (SchemeOf(url) == "file") {
+    if (std::optional<std::string> refused = RefusedLocalFile(url)) return Failed(*refused);
   }
   EasyHandle easy(curl_easy_init());
   if (!easy) return Failed("libcurl could not start a transfer");

@@ -3,27 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/JsonText.h"
+
 namespace cakery {
 
 RemoteDocument RemoteDocument::Parse(std::string_view body) {
   RemoteDocument document;
-  Json parsed;
-  bool tooDeep = false;
-  // Writing JSON back out recurses once per level, so a hostile document must not nest without bound.
-  auto limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth >= kMaxDepth) tooDeep = true;  // depth counts from 0 at the document object
-    return !tooDeep;
-  };
-  try {
-    parsed = Json::parse(body, limitDepth, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-  } catch (const Json::parse_error& e) {
-    document.error_ = std::string("remote document is not valid JSON: ") + e.what();
+  std::string why;
+  std::optional<Json> read = JsonText::TryParse(body, &why);
+  if (!read) {
+    document.error_ = "remote document is not valid JSON: " + why;
     return document;
   }
-  if (tooDeep) {
-    document.error_ = "remote document nests deeper than " + std::to_string(kMaxDepth) + " levels";
-    return document;
-  }
+  Json& parsed = *read;
   if (!parsed.is_object()) {
     document.error_ = std::string("remote document is a JSON ") + parsed.type_name() + ", not an object";
     return document;
@@ -70,8 +62,8 @@ std::optional<RemoteDocument::Json> RemoteDocument::NumberOf(std::string_view ke
   if (!value) return std::nullopt;
   if (value->is_number()) return *value;
   if (!value->is_string()) return std::nullopt;
-  Json spelled = Json::parse(value->get_ref<const std::string&>(), nullptr, false, false);
-  if (spelled.is_discarded() || !spelled.is_number()) return std::nullopt;
+  std::optional<Json> spelled = JsonText::TryParse(value->get_ref<const std::string&>());
+  if (!spelled || !spelled->is_number()) return std::nullopt;
   return spelled;
 }
 

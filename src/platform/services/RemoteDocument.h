@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/JsonText.h"
+
 namespace cakery {
 
 // A fetched remote configuration document: one JSON object of remote keys to values (texts, numbers,
@@ -14,7 +16,7 @@ namespace cakery {
 class RemoteDocument {
  public:
   // Deeper nesting than this makes a document malformed.
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = JsonText::kMaxDepth;
 
   // An empty document with no error (nothing fetched yet).
   RemoteDocument() = default;

@@ -6,12 +6,14 @@
 #include <string>
 #include <system_error>
 
+#include "platform/services/CappedLogFile.h"
+
 namespace cakery {
 
 namespace {
 struct LoggerState {
   std::mutex mutex;
-  std::ofstream file;
+  CappedLogFile file;
   std::filesystem::path path;
   bool echo = true;
 };
@@ -26,7 +28,7 @@ void WriteLocked(LoggerState& s, std::string_view level, std::string_view text) 
   line.reserve(level.size() + text.size() + 3);
   line.append(level).append(": ").append(text).push_back('\n');
   if (s.echo) std::cerr << "service " << line << std::flush;
-  if (s.file.is_open()) s.file << line << std::flush;
+  s.file.Append(line);
 }
 
 void Write(std::string_view level, std::string_view text) {
@@ -39,16 +41,13 @@ void Write(std::string_view level, std::string_view text) {
 bool ServiceLogger::Configure(const std::filesystem::path& dataDir) {
   LoggerState& s = State();
   std::lock_guard lock(s.mutex);
-  s.file.close();
-  s.file.clear();
+  s.file.Close();
   s.path.clear();
   if (dataDir.empty()) return true;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   std::filesystem::path path = dataDir / "service.log";
-  s.file.open(path, std::ios::out | std::ios::app);
-  if (!s.file.is_open()) {
-    s.file.clear();
+  if (!s.file.Open(path)) {
     WriteLocked(s, "warning", "cannot open " + path.string() + "; the service log goes to standard error only");
     return false;
   }

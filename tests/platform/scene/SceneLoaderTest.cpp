@@ -604,6 +604,28 @@ TEST_F(SceneLoaderTest, AJsonSyntaxErrorNamesTheFileAndWhereInIt) {
   EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
 }
 
+TEST_F(SceneLoaderTest, DataTheSceneCannotHoldIsASceneErrorNamingFileAndPlace) {
+  struct Case {
+    const char* why;
+    std::string text;
+    std::string messagePart;
+  };
+  std::string deepChildren;
+  for (int i = 0; i < 20000; ++i) deepChildren += R"({"name": "A", "children": [)";
+  const Case cases[] = {
+      {"objects nested 20,000 deep", R"({"version": 1, "objects": [)" + deepChildren, "deeper than"},
+      {"a position past the double range",
+       "{\"version\": 1,\n \"objects\": [{\"name\": \"Bowl\", \"position\": [1e999, 0]}]}", "line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SceneError e = LoadError(c.text, "Deep.json");
+    EXPECT_EQ(e.file(), "Deep.json");
+    EXPECT_EQ(std::string(e.what()).rfind("Deep.json: ", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(SceneLoaderTest, AMissingFileIsASceneErrorNamingIt) {
   try {
     SceneLoader().LoadFile("/nonexistent/cakery/Nowhere.json");

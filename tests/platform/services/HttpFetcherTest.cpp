@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +172,16 @@ TEST(HttpFetcherTest, FileAddresses) {
   FetchResult tooLarge = HttpFetcher::FetchNow("file://" + large.string(), SmallCap());
   EXPECT_FALSE(tooLarge.ok());
   EXPECT_NE(tooLarge.error.find("larger than"), std::string::npos) << tooLarge.error;
+
+  // Neither a pipe with no writer nor an endless device may hold the fetch (and the headless frame) for ever.
+  fs::path pipe = folder.Path("pipe.json");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& address : {"file://" + pipe.string(), std::string("file:///dev/zero")}) {
+    SCOPED_TRACE(address);
+    FetchResult refused = HttpFetcher::FetchNow(address, SmallCap());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("not a regular file"), std::string::npos) << refused.error;
+  }
 }
 
 TEST(HttpFetcherTest, OnlyHttpsFileAndLoopbackHttpAreFetched) {

@@ -35,6 +35,8 @@ TEST(RemoteDocumentTest, MalformedDocumentsHaveAnErrorAndNoValues) {
       std::string(RemoteDocument::kMaxDepth + 1, '[') + std::string(RemoteDocument::kMaxDepth + 1, ']'),
       "{\"AdsSettings\": " + std::string(RemoteDocument::kMaxDepth, '[') + std::string(RemoteDocument::kMaxDepth, ']') +
           "}",
+      R"({"AdsSettings": "{}", "NextInterstitialDelay": 1e999})",
+      R"({"AdsSettings": [-1E+400]})",
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body.substr(0, 80));
@@ -45,6 +47,14 @@ TEST(RemoteDocumentTest, MalformedDocumentsHaveAnErrorAndNoValues) {
     EXPECT_FALSE(document.Has("AdsSettings"));
     EXPECT_EQ(document.GetText("AdsSettings"), std::nullopt);
   }
+}
+
+TEST(RemoteDocumentTest, ATextSpellingANumberPastTheDoubleRangeIsNoNumber) {
+  RemoteDocument document = RemoteDocument::Parse(R"({"delay": "1e999", "ok": "2.5"})");
+  ASSERT_TRUE(document.ok()) << document.error();
+  EXPECT_EQ(document.GetNumber("delay"), std::nullopt);
+  EXPECT_EQ(document.GetInteger("delay"), std::nullopt);
+  EXPECT_EQ(document.GetNumber("ok"), 2.5);
 }
 
 TEST(RemoteDocumentTest, NestingUpToTheLimitIsAccepted) {
