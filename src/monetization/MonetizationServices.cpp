@@ -40,7 +40,6 @@ std::string ConfigText(const char* key) {
 std::string PartnerId() { return ConfigText("attributionPartnerId"); }
 
 // The desktop has no Wi-Fi picker of its own: the request is recorded, as a phone would show its picker.
-void RecordWifiPicker() { Log::Info("Opening the Wi-Fi network picker"); }
 }  // namespace
 
 void MonetizationServices::SetGameConfig(nlohmann::json config) {
@@ -74,9 +73,10 @@ std::string MonetizationServices::SystemLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
-    std::string code(value);
+    // "C.UTF-8" is the plain C locale with an encoding: the language is taken before the suffixes are judged.
+    const std::string code = std::string(value).substr(0, std::string(value).find_first_of("_.@"));
     if (code == "C" || code == "POSIX") return "en";
-    return code.substr(0, code.find_first_of("_.@"));
+    return code;
   }
   return "en";
 }
@@ -84,10 +84,9 @@ std::string MonetizationServices::SystemLanguage() {
 void MonetizationServices::SetSystemLanguage(std::string language) { S().language = std::move(language); }
 
 void MonetizationServices::OpenWifiPicker() {
-  if (S().wifiPicker)
-    S().wifiPicker();
-  else
-    RecordWifiPicker();
+  // A computer has no network picker to open: the caller says the message instead.
+  if (!S().wifiPicker) throw std::runtime_error("this device has no Wi-Fi network picker");
+  S().wifiPicker();
 }
 
 void MonetizationServices::SetWifiPicker(std::function<void()> picker) { S().wifiPicker = std::move(picker); }

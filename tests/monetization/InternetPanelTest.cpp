@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <stdexcept>
 
 #include "ads/AdsRemoteSettings.h"
@@ -163,6 +167,39 @@ TEST_F(RetryButton, APickerThatFailsFallsBackToTheMessage) {
   OpenPopup(ads);
   PressRetry();
   EXPECT_EQ(Toasts("No Internet Connection!"), 1);
+}
+
+TEST_F(RetryButton, ADeviceWithNoPickerSaysTheMessage) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  MonetizationServices::SetSystemLanguage("de");
+  MonetizationServices::SetWifiPicker(nullptr);
+  OpenPopup(ads);
+  PressRetry();
+  EXPECT_EQ(Toasts("No Internet Connection!"), 1) << "a computer has no Wi-Fi picker to open";
+  EXPECT_TRUE(Shown(ads));
+}
+
+// The language comes from the locale's name; the plain C locale, with or without an encoding, is English.
+TEST(SystemLanguage, IsTheLocalesLanguageAndThePlainLocaleIsEnglish) {
+  const char* saved = std::getenv("LANG");
+  const std::string restore = saved ? saved : "";
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  MonetizationServices::SetSystemLanguage("");
+  struct Case {
+    const char* lang;
+    const char* language;
+  };
+  for (const Case& c : std::vector<Case>{{"C.UTF-8", "en"}, {"C", "en"}, {"POSIX", "en"}, {"en_GB.UTF-8", "en"},
+                                         {"de_DE.UTF-8", "de"}, {"fr_FR@euro", "fr"}, {"pt", "pt"}}) {
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(MonetizationServices::SystemLanguage(), c.language) << c.lang;
+  }
+  if (saved) {
+    setenv("LANG", restore.c_str(), 1);
+  } else {
+    unsetenv("LANG");
+  }
 }
 
 TEST_F(RetryButton, OnlineItClosesThePopup) {
