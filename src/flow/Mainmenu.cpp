@@ -4,6 +4,7 @@
 
 #include "flow/LevelMenager.h"
 #include "flow/SceneHandoff.h"
+#include "flow/StoredSoundSetting.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -22,8 +23,7 @@ void Mainmenu::Start() {
     store().SetInt("Vib", 1);
     store().SetInt("Sound", 1);
   }
-  // Scales every voice of the app; 0 mutes the game.
-  if (engine()) engine()->audio().SetMasterVolume(store().GetInt("Sound") != 0 ? 1.0f : 0.0f);
+  StoredSoundSetting::Apply(*this);
 }
 
 void Mainmenu::PlayBtn() {

@@ -58,6 +58,7 @@
 #include "flow/SettingsObj.h"
 #include "flow/Sound_Effect.h"
 #include "flow/Sound_Script_tw.h"
+#include "flow/StoredSoundSetting.h"
 #include "flow/Sound_Volume.h"
 #include "flow/SplashObj.h"
 #include "flow/play_AnimatePopup.h"
@@ -129,6 +130,7 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<Sound_Effect>("Sound_Effect");
   registry.Register<BgSoundHandler>("BgSoundHandler");
   registry.Register<Sound_Script_tw>("Sound_Script_tw");
+  registry.Register<StoredSoundSetting>("StoredSoundSetting");
   registry.Register<Sound_Volume>("Sound_Volume");
 
   // The batter scene and the oven

@@ -59,6 +59,28 @@ TEST(MenuScenes, TheMenuShowsLevelOnePlaysMusicAndItsSettingsWork) {
   EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryCream");
 }
 
+// A first launch is not silent: the menu's tune plays on the splash, under the privacy panel.
+TEST(MenuScenes, TheSplashAndItsPrivacyPanelPlayTheMenusTune) {
+  GameRun game;
+  game.Frames(30);
+  ASSERT_NE(game.engine().Find("PolicyPanel"), nullptr) << "a fresh launch waits for the privacy policy";
+  Ref<SoundSource> music = game.Find("SplashMusic").GetComponent<SoundSource>();
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(music->clip, "sounds/music_menu.wav");
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 1);
+}
+
+// A player who muted the game hears nothing from the first moment of the next launch.
+TEST(MenuScenes, TheSplashKeepsAStoredMute) {
+  GameRun::Setup muted;
+  muted.keys = {{"Sound", 0}, {"Vib", 1}};
+  GameRun game(muted);
+  game.Frames(30);
+  EXPECT_TRUE(game.Find("SplashMusic").GetComponent<SoundSource>()->IsPlaying());
+  EXPECT_EQ(game.engine().audio().MasterVolume(), 0);
+}
+
 // The corner's mute is kept: the next launch opens muted, both sound controls showing off.
 TEST(MenuScenes, AMuteMadeInTheCornerLastsToTheNextLaunch) {
   std::string dataDir;
