@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Session.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
@@ -69,10 +70,17 @@ int RunInWindow(const RunOptions& options) {
       return;
     }
     if (window->TakeResized()) renderer->images().ScreenResized();
-    engine.Step(std::chrono::duration<double>(start - previous).count());
+    // While the player is away nothing moves and nothing sounds; back, the game goes on where it stood.
+    const bool away = window->Away();
+    if (away != engine.audio().IsAway()) {
+      engine.audio().SetAway(away);
+      Log::Info(away ? "the window is away: the game waits" : "the window is back: the game goes on");
+    }
+    engine.Step(away ? 0.0 : std::chrono::duration<double>(start - previous).count());
     previous = start;
     renderer->Present();
     session.CheckStop(false);
+    if (away) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (engine.time.targetFrameRate > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / engine.time.targetFrameRate)));

@@ -99,14 +99,20 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 void AudioSystem::PauseAll() {
   if (paused_) return;
-  ApplyPause(true);
+  if (!away_) ApplyPause(true);
   paused_ = true;
 }
 
 void AudioSystem::ResumeAll() {
   if (!paused_) return;
-  ApplyPause(false);
+  if (!away_) ApplyPause(false);
   paused_ = false;
+}
+
+void AudioSystem::SetAway(bool away) {
+  if (away == away_) return;
+  if (!paused_) ApplyPause(away);
+  away_ = away;
 }
 
 void AudioSystem::FollowClock(const Time& clock) {

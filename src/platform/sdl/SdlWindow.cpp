@@ -106,6 +106,12 @@ void SdlWindow::OnEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+      // Only a window that has had the focus can lose it: a desktop or driver that never gives the focus never
+      // holds the game.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hadFocus_ = true, away_ = false;
+      if (hadFocus_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN))
+        away_ = true;
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;

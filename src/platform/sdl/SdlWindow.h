@@ -39,6 +39,9 @@ class SdlWindow {
   void SetFunctionKeyHandler(std::function<void(int n)> handler) { functionKey_ = std::move(handler); }
   // Whether the size in pixels changed since the last call.
   bool TakeResized();
+  // Whether the player has left the window: minimised, hidden or another window in front (until it has the focus
+  // again).
+  bool Away() const { return away_; }
   void ToggleFullscreen();
   SDL_Window* Handle() const { return window_; }
 
@@ -58,6 +61,8 @@ class SdlWindow {
   bool mouseHeld_ = false;
   bool closed_ = false;
   bool resized_ = false;
+  bool away_ = false;
+  bool hadFocus_ = false;
 };
 
 }  // namespace cakery

@@ -106,6 +106,24 @@ TEST_F(SilentAudioTest, PausingTwiceNeedsOneResume) {
   EXPECT_EQ(FramesUntilSilent(voice), 30);
 }
 
+// A popup's pause and the window going away are two holds: coming back does not resume what the popup paused.
+TEST_F(SilentAudioTest, TheWindowGoingAwayHoldsTheSoundApartFromAPause) {
+  OpenEmptyScene();
+  Frames(1);
+  VoiceId voice = audio().Play("sounds/half.wav");
+  Frames(5);
+  audio().SetAway(true);
+  Frames(100);
+  EXPECT_TRUE(audio().IsPlaying(voice)) << "held while away";
+  audio().PauseAll();
+  audio().SetAway(false);
+  Frames(100);
+  EXPECT_TRUE(audio().IsPlaying(voice)) << "still paused by the popup";
+  EXPECT_TRUE(audio().IsPaused());
+  audio().ResumeAll();
+  EXPECT_EQ(FramesUntilSilent(voice), 25);
+}
+
 TEST_F(SilentAudioTest, VolumesClampToTheUnitRange) {
   const struct {
     float given, kept;

@@ -128,6 +128,32 @@ TEST_F(SdlWindowTest, FunctionKeysReachTheirHandlerOncePerPress) {
   EXPECT_EQ(pressed, (std::vector<int>{9, 2}));
 }
 
+TEST_F(SdlWindowTest, ThePlayerIsAwayWhileTheWindowIsMinimisedHiddenOrUnfocused) {
+  auto send = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  Pump();
+  EXPECT_FALSE(window->Away()) << "a window never focused (a desktop without a window manager) never waits";
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Pump();
+  EXPECT_FALSE(window->Away());
+  for (Uint8 leaving : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    send(leaving);
+    Pump();
+    EXPECT_TRUE(window->Away()) << int(leaving);
+    send(SDL_WINDOWEVENT_RESTORED);
+    Pump();
+    EXPECT_TRUE(window->Away()) << "restored but another window still has the keys";
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Pump();
+    EXPECT_FALSE(window->Away());
+  }
+}
+
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
