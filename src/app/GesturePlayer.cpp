@@ -41,7 +41,7 @@ bool GesturePlayer::Begin(Gesture g) {
     case Kind::Hold:
     case Kind::Drag:
       input.QueuePress(*from);
-      active_ = Active{std::move(g), *from, *to, engine_.time.time, true};
+      active_ = Active{std::move(g), *from, *to, engine_.time.unscaledTime, true};
       return true;
   }
   return false;
@@ -50,7 +50,7 @@ bool GesturePlayer::Begin(Gesture g) {
 void GesturePlayer::Continue() {
   Active& a = *active_;
   Input& input = engine_.input();
-  double elapsed = engine_.time.time - a.startedAt;
+  double elapsed = engine_.time.unscaledTime - a.startedAt;  // a finger is held in real time
   const Gesture& g = a.gesture;
   bool over = g.kind == Kind::Tap || elapsed + 1e-6 >= g.seconds || (g.until && g.until());
   if (g.kind == Kind::Drag) {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/services/Services.h"
 
 namespace cakery {
 
@@ -15,6 +16,8 @@ GesturePlayer::Kind GestureOf(InputAction::Kind kind) {
     case InputAction::Kind::Tap: return GesturePlayer::Kind::Tap;
     case InputAction::Kind::Hold: return GesturePlayer::Kind::Hold;
     case InputAction::Kind::Drag: return GesturePlayer::Kind::Drag;
+    case InputAction::Kind::Offline:
+    case InputAction::Kind::Online: break;
   }
   return GesturePlayer::Kind::Tap;
 }
@@ -29,6 +32,7 @@ void InputPlayer::SceneStarted(const std::string& name) {
   if (nextPart_ < parts.size() && (parts[nextPart_].scene == name || (first && parts[nextPart_].scene.empty()))) {
     part_ = &parts[nextPart_++];
     nextAction_ = 0;
+    partStartedAt_ = engine_.time.unscaledTime;
     gestures_.Clear();
   } else {
     part_ = nullptr;
@@ -57,11 +61,23 @@ GesturePlayer::PointSource InputPlayer::PointOf(const InputTarget& target, int l
   };
 }
 
+// Offline wins over the device's own answer in every mode; online gives back both the device and the network.
+void InputPlayer::SetNetwork(bool online) {
+  Services::Current().network.ForceOffline(!online);
+  if (online) engine_.device.online = true;
+  Log::Info(online ? "network back (input script)" : "network taken away (input script)");
+}
+
+// Real time since the scene opened, so a script can still press the retry button of a popup that pauses the game.
 void InputPlayer::Tick() {
   if (part_) {
-    double now = engine_.SceneTime();
+    double now = engine_.time.unscaledTime - partStartedAt_;
     while (nextAction_ < part_->actions.size() && part_->actions[nextAction_].at <= now + 1e-6) {
       const InputAction& a = part_->actions[nextAction_++];
+      if (a.kind == InputAction::Kind::Offline || a.kind == InputAction::Kind::Online) {
+        SetNetwork(a.kind == InputAction::Kind::Online);
+        continue;
+      }
       GesturePlayer::Gesture g;
       g.kind = GestureOf(a.kind);
       g.from = PointOf(a.target, a.line);

@@ -23,6 +23,7 @@ class InputPlayer {
 
  private:
   GesturePlayer::PointSource PointOf(const InputTarget& target, int line) const;
+  void SetNetwork(bool online);
 
   Engine& engine_;
   InputScript script_;
@@ -31,6 +32,7 @@ class InputPlayer {
   const InputScene* part_ = nullptr;
   size_t nextAction_ = 0;
   bool firstScene_ = true;
+  double partStartedAt_ = 0;
 };
 
 }  // namespace cakery

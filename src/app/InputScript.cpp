@@ -50,6 +50,8 @@ constexpr ActionShape kScriptActions[] = {
     {"tap", InputAction::Kind::Tap, 1, "TARGET"},
     {"hold", InputAction::Kind::Hold, 2, "TARGET SECONDS"},
     {"drag", InputAction::Kind::Drag, 3, "TARGET TO_TARGET SECONDS"},
+    {"offline", InputAction::Kind::Offline, 0, "nothing"},
+    {"online", InputAction::Kind::Online, 0, "nothing"},
 };
 
 class Parser {
@@ -122,7 +124,7 @@ class Parser {
     action.at = *at;
     action.kind = shape->kind;
     action.line = line_;
-    action.target = ParseTarget(tokens[3]);
+    if (wanted > 0) action.target = ParseTarget(tokens[3]);
     if (shape->kind == InputAction::Kind::Drag) action.to = ParseTarget(tokens[4]);
     if (wanted > 1) action.seconds = ParseSeconds(shape->name, tokens[3 + wanted - 1]);
     actions.push_back(std::move(action));

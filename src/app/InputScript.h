@@ -18,9 +18,10 @@ struct InputTarget {
 };
 
 struct InputAction {
-  double at = 0;  // seconds since the scene opened
-  enum class Kind { Press, Release, Move, Tap, Hold, Drag } kind = Kind::Tap;
-  InputTarget target;
+  double at = 0;  // seconds since the scene opened, counted while the game is paused too
+  // Offline and Online take the device's network away and give it back, as the window's F9 key does.
+  enum class Kind { Press, Release, Move, Tap, Hold, Drag, Offline, Online } kind = Kind::Tap;
+  InputTarget target;  // none for Offline and Online
   InputTarget to;      // Drag only
   double seconds = 0;  // Hold and Drag only
   int line = 0;        // in the script, for messages about this action

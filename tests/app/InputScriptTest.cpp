@@ -82,7 +82,9 @@ constexpr const char* kTwoScenes =
     "at 1 hold @Knife 0.75\n"
     "at 2 drag @Bowl/Spoon world:3,-4 1.5\n"
     "scene Decorate\n"
-    "at 0 tap screen:10.5,20";
+    "at 0 tap screen:10.5,20\n"
+    "at 1 offline\n"
+    "at 3 online";
 
 TEST(InputScriptTest, ParsesAWellFormedScriptIntoScenePartsInOrder) {
   const InputScript script = InputScript::ParseText(kTwoScenes, "moves.txt");
@@ -93,7 +95,9 @@ TEST(InputScriptTest, ParsesAWellFormedScriptIntoScenePartsInOrder) {
        {Action(6, 0, K::Press, Object("Board/Strawberry")), Action(7, 0.25, K::Move, Point(kWorld, -1.5f, 2)),
         Action(8, 0.25, K::Release, Point(kScreen, 960, 540)), Action(9, 1, K::Hold, Object("Knife"), {}, 0.75),
         Action(10, 2, K::Drag, Object("Bowl/Spoon"), Point(kWorld, 3, -4), 1.5)}},
-      {"Decorate", {Action(12, 0, K::Tap, Point(kScreen, 10.5f, 20))}},
+      {"Decorate",
+       {Action(12, 0, K::Tap, Point(kScreen, 10.5f, 20)), Action(13, 1, K::Offline, {}),
+        Action(14, 3, K::Online, {})}},
   };
   ASSERT_EQ(script.Scenes().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -181,6 +185,7 @@ TEST(InputScriptTest, MalformedLinesNameTheLineAndTheProblem) {
       {"at 1 drag @A world:1,y 1", 1, "coordinate \"y\" is not a number"},
       {"scene", 1, "missing scene name"},
       {"scene Menu Shop", 1, "too many arguments: \"scene\" takes NAME, and \"Shop\" is left over"},
+      {"at 1 offline @Router", 1, "too many arguments: \"offline\" takes nothing, and \"@Router\" is left over"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

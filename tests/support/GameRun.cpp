@@ -26,6 +26,7 @@ GameRun::GameRun(const Setup& setup) {
     for (const auto& [key, value] : setup.keys) earlier->SetInt(key, value);
   }
   if (setup.autoplay) options_.autoplayLevels = 1;
+  options_.offline = setup.offline;
   options_.assetsDir = kRepo + "/assets";
   options_.configFile = kRepo + "/config/game.json";
   options_.startScene = setup.startScene;
@@ -55,8 +56,9 @@ void GameRun::Frames(int n) {
 }
 
 bool GameRun::RunUntilScene(const std::string& name, double maxSeconds) {
-  double until = engine().time.time + maxSeconds;
-  while (engine().time.time < until) {
+  // Real time: a popup that pauses the game must not keep the wait from ending.
+  double until = engine().time.unscaledTime + maxSeconds;
+  while (engine().time.unscaledTime < until) {
     Frames(1);
     if (engine().sceneName() == name) {
       Frames(1);  // the scene's first frame: it has started and the trace has announced it

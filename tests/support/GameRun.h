@@ -23,6 +23,8 @@ class GameRun {
     bool autoplay = false;   // the bot plays each scene's autoplay steps
     // Stored before the first scene loads, as an earlier launch would have left them.
     std::vector<std::pair<std::string, int>> keys;
+    // The device has no network from the start (--offline).
+    bool offline = false;
     // The screen the game believes it has (0: the default 1920 x 1080 at 320 dpi).
     int screenWidth = 0, screenHeight = 0, dpi = 0;
   };
@@ -43,7 +45,9 @@ class GameRun {
   GameObject& Find(const std::string& path);
 
   void Frames(int n);
-  // Steps until the scene has opened and run its first frame; false if not within the game-time limit.
+  // Frames for this many seconds of real time: they go on while the game's time is paused.
+  void RealSeconds(double seconds) { Frames(static_cast<int>(seconds / kDt + 0.5)); }
+  // Steps until the scene has opened and run its first frame; false if not within the limit (real seconds).
   bool RunUntilScene(const std::string& name, double maxSeconds = 30);
   // Presses and releases at the object's centre, a few frames apart, through the input layer.
   void Tap(const std::string& path);
