@@ -32,6 +32,9 @@ void InternetPanelManager::Describe(ClassBuilder<InternetPanelManager>& c) {
 }
 
 void InternetPanelManager::Initialize() {
+  started_ = true;
+  // A service started in a scene's first frame (the splash, once the policy is accepted) saw that scene open.
+  if (listening_ && sceneJustOpened_) Hide(Services::Current().network.IsOnline());
   if (Visibility != PopupStatus::OnUpdateLoop) return;
   auto& watcher = gameObject().AddComponent<CheckInternetOverTime>();
   Ref<InternetPanelManager> self(this);
@@ -60,14 +63,20 @@ void InternetPanelManager::Awake() {
   e->onSceneStarted.push_back([self](const std::string&) {
     if (self) self->SceneChanged();
   });
+  e->AddHook(Engine::Phase::EndOfFrame, [self] {
+    if (self) self->sceneJustOpened_ = false;
+  });
 }
 
 void InternetPanelManager::OnEnable() { listening_ = Visibility == PopupStatus::OnSceneChange; }
 
 void InternetPanelManager::OnDisable() { listening_ = false; }
 
+// Nothing shows before the service starts: a popup over the privacy panel would pause the game before the
+// player could accept, and the service starts only with that acceptance.
 void InternetPanelManager::SceneChanged() {
-  if (listening_) Hide(Services::Current().network.IsOnline());
+  sceneJustOpened_ = true;
+  if (listening_ && started_) Hide(Services::Current().network.IsOnline());
 }
 
 }  // namespace cakery

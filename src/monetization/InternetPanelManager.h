@@ -28,7 +28,8 @@ class InternetPanelManager : public Script {
   // The panel while it is shown.
   Ref<GameObject> Panel;
 
-  // Called by the service's start-up: with OnUpdateLoop, adds a connection watcher that calls Hide.
+  // Called by the service's start-up, which the popup waits for. With OnUpdateLoop, adds a connection watcher
+  // that calls Hide; with OnSceneChange, a scene that opened in this very frame counts as a change.
   void Initialize();
   // Online: closes the popup. Offline: opens it (kept across scenes) unless one is shown or the record says no.
   void Hide(bool internetStatus);
@@ -43,6 +44,8 @@ class InternetPanelManager : public Script {
   void SceneChanged();
   bool listening_ = false;
   bool hooked_ = false;
+  bool started_ = false;          // Initialize has run: the service is up
+  bool sceneJustOpened_ = false;  // a scene opened in the frame that is running
 };
 
 }  // namespace cakery

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <stdexcept>
@@ -116,6 +117,37 @@ TEST_F(InternetPopup, TheRecordCanForbidThePopupButAShownOneStillCloses) {
   ChangeScene("OfflineAgain");
   Step();
   EXPECT_FALSE(Shown(ads));
+}
+
+TEST_F(InternetPopup, NothingShowsBeforeTheServiceStartsAndTheSceneItStartsInCounts) {
+  AdsManager& ads = MakeService();  // as on a first launch: the service waits for the policy
+  engine.device.online = false;
+  ChangeScene("Splash");
+  RunFor(2);
+  EXPECT_FALSE(Shown(ads)) << "the privacy panel must stay pressable";
+  EXPECT_EQ(engine.time.timeScale, 1);
+
+  // The next launch starts the service in the splash's first frame, after the scene-change notice.
+  engine.onSceneStarted.push_back([&ads, startNow = true](const std::string&) mutable {
+    if (std::exchange(startNow, false)) ads.Initialize_AdNetworks();
+  });
+  ChangeScene("Splash");
+  Step();
+  EXPECT_TRUE(Shown(ads)) << "a service started with the scene saw it open";
+  EXPECT_EQ(engine.time.timeScale, 0);
+}
+
+TEST_F(InternetPopup, AcceptedMidSceneTheServiceShowsThePopupAtTheNextScene) {
+  AdsManager& ads = MakeService();
+  engine.device.online = false;
+  ChangeScene("Splash");
+  RunFor(1);
+  ads.Initialize_AdNetworks();
+  RunFor(3);
+  EXPECT_FALSE(Shown(ads));
+  ChangeScene("Mainmenu");
+  Step();
+  EXPECT_TRUE(Shown(ads));
 }
 
 class RetryButton : public InternetPopup {
