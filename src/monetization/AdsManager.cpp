@@ -242,6 +242,11 @@ void AdsManager::InvokeReward() {
 // ---- banner and medium rectangle
 
 void AdsManager::ShowBanner() {
+  // While the banners are held back (the no-internet popup, an app-open ad) the wish waits for their return.
+  if (bannerHolds_ > 0) {
+    BannerWasActive = true;
+    return;
+  }
   BannerStatus = true;
   if (MediationNetwork && MediationNetwork->bannerCreated && MediationNetwork->bannerLoaded) {
     MediationNetwork->ShowBanner();
@@ -253,12 +258,14 @@ void AdsManager::ShowBanner() {
 }
 
 void AdsManager::HideBanner() {
+  if (bannerHolds_ > 0) BannerWasActive = false;
   BannerStatus = false;
   if (MediationNetwork) MediationNetwork->HideBanner();
   if (DirectNetwork) DirectNetwork->HideBanner();
 }
 
 void AdsManager::DestroyBanner() {
+  if (bannerHolds_ > 0) BannerWasActive = false;
   BannerStatus = false;
   if (MediationNetwork) MediationNetwork->DestroyBanner();
   if (DirectNetwork) DirectNetwork->DestroyBanner();
@@ -301,16 +308,22 @@ void AdsManager::InstallBannerReactions() {
 }
 
 void AdsManager::ShowMREC() {
+  if (bannerHolds_ > 0) {
+    MrecWasActive = true;
+    return;
+  }
   MrecStatus = true;
   if (DirectNetwork) DirectNetwork->ShowMREC();
 }
 
 void AdsManager::HideMREC() {
+  if (bannerHolds_ > 0) MrecWasActive = false;
   MrecStatus = false;
   if (DirectNetwork) DirectNetwork->HideMREC();
 }
 
 void AdsManager::DestroyMREC() {
+  if (bannerHolds_ > 0) MrecWasActive = false;
   MrecStatus = false;
   if (DirectNetwork) DirectNetwork->DestroyMREC();
 }
@@ -321,14 +334,24 @@ void AdsManager::RepositionMREC(BannerPosition newPos) {
   if (DirectNetwork) DirectNetwork->DestroyMREC();
 }
 
+// Holds nest (an app-open ad under the popup): the wishes are taken by the first and given back by the last.
 void AdsManager::HideAllBanners() {
-  BannerWasActive = BannerStatus;
-  MrecWasActive = MrecStatus;
-  HideBanner();
-  HideMREC();
+  if (bannerHolds_ == 0) {
+    BannerWasActive = BannerStatus;
+    MrecWasActive = MrecStatus;
+  }
+  ++bannerHolds_;
+  BannerStatus = false;
+  MrecStatus = false;
+  if (MediationNetwork) MediationNetwork->HideBanner();
+  if (DirectNetwork) {
+    DirectNetwork->HideBanner();
+    DirectNetwork->HideMREC();
+  }
 }
 
 void AdsManager::ResumeAllBanners() {
+  if (bannerHolds_ > 0 && --bannerHolds_ > 0) return;
   if (BannerWasActive) ShowBanner();
   if (MrecWasActive) ShowMREC();
 }

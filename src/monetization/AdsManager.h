@@ -128,7 +128,8 @@ class AdsManager : public Script {
   void HideMREC();
   void DestroyMREC();
   void RepositionMREC(BannerPosition newPos);
-  // Remembers what is wanted and hides both; ResumeAllBanners brings back what was wanted.
+  // Remembers what is wanted and hides both until ResumeAllBanners brings back what was wanted; a show asked
+  // for in between is only remembered, so nothing appears under the popup or the app-open ad.
   void HideAllBanners();
   void ResumeAllBanners();
   // Reactions to the mediation banner's load result (installed when the mediation network may start).
@@ -192,6 +193,9 @@ class AdsManager : public Script {
   double Now() const;
   bool Online() const;
   void InstallBannerReactions();
+
+  // HideAllBanners calls not yet matched by ResumeAllBanners; while above 0 no banner or rectangle shows.
+  int bannerHolds_ = 0;
 
   static std::unique_ptr<AdsRemoteSettings> remoteSettings_;
 };

@@ -204,6 +204,25 @@ TEST_F(AdsManagerFixture, HideAllBannersRemembersWhatWasWantedAndResumeBringsItB
   EXPECT_TRUE(Direct().AdViewVisible(AdUnitFormat::Mrec));
 }
 
+// An app-open ad under the no-internet popup: its close must not bring the banner back while the popup is up.
+TEST_F(AdsManagerFixture, HoldsNestAndOnlyTheLastResumeBringsTheBannerBack) {
+  AdsManager& ads = Started();
+  ads.ShowBanner();
+  RunFor(0.5);
+  ads.HideAllBanners();  // the popup
+  ads.HideAllBanners();  // an app-open ad
+  ads.ShowBanner();      // a scene asks meanwhile
+  ads.ResumeAllBanners();
+  RunFor(0.5);
+  EXPECT_FALSE(ads.BannerStatus);
+  EXPECT_FALSE(Direct().AdViewVisible(AdUnitFormat::Banner));
+  EXPECT_FALSE(Mediation().AdViewVisible(AdUnitFormat::Banner));
+  ads.ResumeAllBanners();
+  RunFor(0.5);
+  EXPECT_TRUE(ads.BannerStatus);
+  EXPECT_TRUE(Direct().AdViewVisible(AdUnitFormat::Banner) || Mediation().AdViewVisible(AdUnitFormat::Banner));
+}
+
 TEST_F(AdsManagerFixture, RepositioningToTheSamePlaceKeepsTheBanners) {
   AdsManager& ads = Started();
   ads.ShowBanner();

@@ -150,6 +150,39 @@ TEST_F(InternetPopup, AcceptedMidSceneTheServiceShowsThePopupAtTheNextScene) {
   EXPECT_TRUE(Shown(ads));
 }
 
+TEST_F(InternetPopup, TheBannerAndTheRectangleStayHiddenUnderItWhateverTheScenesAsk) {
+  AdsManager& ads = Service(PopupStatus::OnSceneChange);
+  StartNetworks(ads);
+  ads.ShowBanner();
+  ads.ShowMREC();
+  RunFor(1);
+  ASSERT_TRUE(Mediation().AdViewVisible(AdUnitFormat::Banner) || Direct().AdViewVisible(AdUnitFormat::Banner));
+  ASSERT_TRUE(Direct().AdViewVisible(AdUnitFormat::Mrec));
+
+  engine.device.online = false;
+  ChangeScene("Selection");
+  ads.ShowBanner();  // what the new scene asks for as it starts
+  ads.ShowMREC();
+  Step();
+  ASSERT_TRUE(Shown(ads));
+  ads.ShowBanner();
+  RunFor(1);
+  EXPECT_FALSE(Mediation().AdViewVisible(AdUnitFormat::Banner));
+  EXPECT_FALSE(Direct().AdViewVisible(AdUnitFormat::Banner));
+  EXPECT_FALSE(Direct().AdViewVisible(AdUnitFormat::Mrec));
+  ads.HideMREC();  // the scene no longer wants it: it must not come back with the network
+
+  engine.device.online = true;
+  ChangeScene("Online");
+  Step();
+  RunFor(0.5);
+  EXPECT_FALSE(Shown(ads));
+  EXPECT_TRUE(ads.BannerStatus);
+  EXPECT_TRUE(Mediation().AdViewVisible(AdUnitFormat::Banner) || Direct().AdViewVisible(AdUnitFormat::Banner));
+  EXPECT_FALSE(ads.MrecStatus);
+  EXPECT_FALSE(Direct().AdViewVisible(AdUnitFormat::Mrec));
+}
+
 class RetryButton : public InternetPopup {
  protected:
   NoInternetPanel& OpenPopup(AdsManager& ads) {

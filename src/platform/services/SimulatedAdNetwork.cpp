@@ -338,6 +338,7 @@ void SimulatedAdNetwork::HideAdView(AdUnitFormat format) {
   std::lock_guard lock(mutex_);
   AdView& view = (*views_)[Index(format)];
   if (IsFullScreen(format) || !view.created) return;
+  if (view.wanted) TraceOp("hide", format, "");
   view.wanted = false;
   RefreshAdView(format);
 }
