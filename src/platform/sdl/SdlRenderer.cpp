@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/sdl/ImageCache.h"
@@ -70,6 +71,16 @@ bool SdlRenderer::IsSoftware() const {
 void SdlRenderer::Draw(DrawList frame) {
   Render(frame);
   last_ = std::move(frame);
+  drawnGeneration_ = images_->Generation();
+  redraw_ = false;
+  unpresented_ = true;
+}
+
+bool SdlRenderer::DrawChanged(DrawList frame) {
+  images_->Pump();  // pictures finished since the last frame change what is drawn
+  if (!redraw_ && drawnGeneration_ == images_->Generation() && frame == last_) return false;
+  Draw(std::move(frame));
+  return true;
 }
 
 void SdlRenderer::Render(const DrawList& frame) {
@@ -126,7 +137,10 @@ void SdlRenderer::DrawLabel(const DrawItem& item) {
   SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+  if (!std::exchange(unpresented_, false)) return;
+  SDL_RenderPresent(renderer_);
+}
 
 bool SdlRenderer::Screenshot(const std::string& path) {
   SDL_Surface* shot = target_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ class SdlRenderer {
 
   // Draws the frame (not yet shown) and keeps it as the last frame.
   void Draw(DrawList frame);
-  // Shows the frame drawn last in the window.
+  // Draws the frame only when it differs from the one on the screen (or pictures behind it changed); true when
+  // it drew. An unchanged screen costs no drawing and no present.
+  bool DrawChanged(DrawList frame);
+  // The next DrawChanged draws whatever it gets: the window's pixels were lost (uncovered, resized).
+  void RequestRedraw() { redraw_ = true; }
+  // Shows the frame drawn last in the window, when one was drawn since the last present.
   void Present();
   // Writes the last frame as a PNG; false, logged, when it cannot.
   bool Screenshot(const std::string& path);
@@ -57,6 +63,9 @@ class SdlRenderer {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<MaskedTextures> masks_;
   DrawList last_;
+  uint64_t drawnGeneration_ = 0;  // the pictures' generation the last frame was drawn with
+  bool redraw_ = true;
+  bool unpresented_ = false;
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
