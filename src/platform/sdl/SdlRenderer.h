@@ -12,6 +12,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace cakery {
 
@@ -52,7 +53,11 @@ class SdlRenderer {
 
  private:
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir);
-  void Render(const DrawList& frame);
+  // Draws the frame on the current target; with an area, only there (the clip is already set to it).
+  void Render(const DrawList& frame, const SDL_Rect* area = nullptr);
+  // A texture of the screen's size that holds the last frame, so a change redraws only its own part; false where
+  // the renderer cannot draw into textures (then every change draws the whole screen).
+  bool KeepCanvas(int width, int height);
   void AddTriangles(const DrawItem& item);
   void DrawLabel(const DrawItem& item);
   void Flush();
@@ -66,6 +71,10 @@ class SdlRenderer {
   uint64_t drawnGeneration_ = 0;  // the pictures' generation the last frame was drawn with
   bool redraw_ = true;
   bool unpresented_ = false;
+  SDL_Texture* canvas_ = nullptr;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
+  static constexpr float kWholeScreenShare = 0.6f;
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
