@@ -96,7 +96,8 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
       {"--data-dir", &options.dataDir},       {"--config", &options.configFile},
       {"--assets", &options.assetsDir},       {"--scene", &options.startScene},
       {"--trace", &options.traceFile},        {"--input", &options.inputScript},
-      {"--until-scene", &options.untilScene}, {"--screenshot", &options.screenshotFile}};
+      {"--until-scene", &options.untilScene}, {"--screenshot", &options.screenshotFile},
+      {"--frame-stats", &options.frameStatsFile}};
   for (const auto& [name, value] : named) {
     if (app.count(name) > 0 && value->empty()) throw UsageError{std::string(name) + ": the value must not be empty"};
   }
@@ -177,6 +178,10 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
       ->type_name("N");
   app.add_flag("--offline", options.offline, "The game believes the device has no network");
   app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame on exit (headless too)")
+      ->type_name("FILE");
+  app.add_option("--frame-stats", options.frameStatsFile,
+                 "Write each frame's cost in ms and its scene to FILE, one frame a line, and print the median, "
+                 "99th percentile and worst frame of each scene at exit")
       ->type_name("FILE");
 
   // CLI11 reads argv[0] as the program name; with no argv at all there are simply no arguments.

@@ -36,6 +36,7 @@ struct RunOptions {
   std::optional<int> memoryMb;  // empty: the machine's own (a fixed 4096 headless, so runs repeat anywhere)
   bool offline = false;
   std::string screenshotFile;  // empty: no screenshot
+  std::string frameStatsFile;  // empty: no frame-time report
 
   bool operator==(const RunOptions&) const = default;
 };

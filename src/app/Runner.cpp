@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/FrameStats.h"
 #include "app/Session.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,33 @@ void WriteScreenshot(const DrawList& frame, const std::string& assetsDir, const 
   renderer->Screenshot(file);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The --frame-stats report, when asked for; a file that cannot be written stops the run before it starts.
+struct FrameReport {
+  std::unique_ptr<FrameStats> stats;
+  bool failed = false;
+
+  explicit FrameReport(const std::string& file) {
+    if (file.empty()) return;
+    stats = std::make_unique<FrameStats>(file);
+    if (!stats->IsOpen()) {
+      std::cerr << "cakery: --frame-stats: cannot write " << file << "\n";
+      failed = true;
+    }
+  }
+  void Record(const Engine& engine, double milliseconds) {
+    if (stats) stats->Record(engine.sceneName(), milliseconds);
+  }
+  ~FrameReport() {
+    if (stats && !failed) std::cerr << stats->Report();
+  }
+};
+
 // The window's size: 1280 x 720, unless --screen asked for another size than the headless default.
 std::pair<int, int> WindowSize(const RunOptions& options) {
   RunOptions defaults;
@@ -37,7 +65,8 @@ std::pair<int, int> WindowSize(const RunOptions& options) {
 }
 
 int RunInWindow(const RunOptions& options) {
-  using Clock = std::chrono::steady_clock;
+  FrameReport report(options.frameStatsFile);
+  if (report.failed) return kExitBadUsage;
   Session session(options);
   Engine& engine = session.engine;
   auto [width, height] = WindowSize(options);
@@ -61,7 +90,8 @@ int RunInWindow(const RunOptions& options) {
   if (auto failed = session.Open(true)) return *failed;
 
   SceneDrawer drawer(engine, &session.ui, &session.toast);
-  engine.AddHook(Engine::Phase::Draw, [&] { renderer->Draw(drawer.Build()); });
+  // Only a screen that changed is drawn and shown: an idle screen costs next to nothing.
+  engine.AddHook(Engine::Phase::Draw, [&] { renderer->DrawChanged(drawer.Build()); });
   Clock::time_point previous = Clock::now();
   auto frame = [&] {
     Clock::time_point start = Clock::now();
@@ -70,6 +100,7 @@ int RunInWindow(const RunOptions& options) {
       return;
     }
     if (window->TakeResized()) renderer->images().ScreenResized();
+    if (window->TakeExposed()) renderer->RequestRedraw();
     // While the player is away nothing moves and nothing sounds; back, the game goes on where it stood.
     const bool away = window->Away();
     if (away != engine.audio().IsAway()) {
@@ -79,6 +110,7 @@ int RunInWindow(const RunOptions& options) {
     engine.Step(away ? 0.0 : std::chrono::duration<double>(start - previous).count());
     previous = start;
     renderer->Present();
+    report.Record(engine, MillisecondsSince(start));
     session.CheckStop(false);
     if (away) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (engine.time.targetFrameRate > 0)
@@ -98,6 +130,8 @@ int Runner::Run() {
 }
 
 int Runner::RunHeadless() {
+  FrameReport report(options_.frameStatsFile);
+  if (report.failed) return kExitBadUsage;
   Session session(options_);
   Engine& engine = session.engine;
   if (auto failed = session.Open(false)) return *failed;
@@ -110,7 +144,9 @@ int Runner::RunHeadless() {
     engine.AddHook(Engine::Phase::Draw, [&] { last = drawer->Build(); });
   }
   auto frame = [&] {
+    Clock::time_point start = Clock::now();
     engine.Step(options_.fixedDt);
+    report.Record(engine, MillisecondsSince(start));
     session.CheckStop(true);
   };
   if (auto failed = session.Loop(frame)) return *failed;

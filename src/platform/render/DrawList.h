@@ -15,6 +15,8 @@ struct DrawVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
+
+  friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 // A copy of an erase mask's cells as they were when drawn; the drawer copies them again only when they change.
@@ -49,6 +51,9 @@ struct DrawItem {
   bool maskMirrored = false;              // the picture is flipped but its mask is not
   TextRun text;
   Color textColor;
+
+  // The same picture drawn the same way; masks count as the same while they hold the same cells.
+  friend bool operator==(const DrawItem& a, const DrawItem& b);
 };
 
 // A whole frame, back to front, in screen pixels.
@@ -57,6 +62,16 @@ struct DrawList {
   int height = 0;
   Color background{0.98f, 0.93f, 0.86f, 1};
   std::vector<DrawItem> items;
+
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 };
+
+inline bool operator==(const DrawItem& a, const DrawItem& b) {
+  const bool sameMask = a.mask == b.mask || (a.mask && b.mask && a.mask->source == b.mask->source &&
+                                             a.mask->revision == b.mask->revision);
+  return a.kind == b.kind && a.image == b.image && a.imagePixels == b.imagePixels && a.vertices == b.vertices &&
+         a.indices == b.indices && sameMask && a.maskMirrored == b.maskMirrored && a.text == b.text &&
+         a.textColor == b.textColor;
+}
 
 }  // namespace cakery

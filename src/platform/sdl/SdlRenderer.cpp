@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/render/FrameDifference.h"
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/MaskedTextures.h"
 #include "platform/sdl/TextCache.h"
@@ -53,6 +56,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std:
 
 SdlRenderer::~SdlRenderer() {
   // Textures go before the renderer that made them.
+  if (canvas_) SDL_DestroyTexture(canvas_);
   masks_.reset();
   text_.reset();
   images_.reset();
@@ -70,13 +74,64 @@ bool SdlRenderer::IsSoftware() const {
 void SdlRenderer::Draw(DrawList frame) {
   Render(frame);
   last_ = std::move(frame);
+  drawnGeneration_ = images_->Generation();
+  redraw_ = false;
+  unpresented_ = true;
 }
 
-void SdlRenderer::Render(const DrawList& frame) {
+bool SdlRenderer::DrawChanged(DrawList frame) {
+  images_->Pump();  // pictures finished since the last frame change what is drawn
+  const bool whole = redraw_ || drawnGeneration_ != images_->Generation();
+  if (!whole && frame == last_) return false;
+  if (!KeepCanvas(frame.width, frame.height)) {
+    Draw(std::move(frame));
+    return true;
+  }
+  std::optional<Rect> area = whole ? std::nullopt : FrameDifference::ChangedArea(last_, frame);
+  // Most of the screen changed: one pass over all of it costs less than clipping.
+  if (area && area->w * area->h > kWholeScreenShare * static_cast<float>(frame.width * frame.height))
+    area.reset();
+  SDL_SetRenderTarget(renderer_, canvas_);
+  const SDL_Rect clip = area ? SDL_Rect{static_cast<int>(area->x), static_cast<int>(area->y),
+                                        static_cast<int>(area->w), static_cast<int>(area->h)}
+                             : SDL_Rect{0, 0, frame.width, frame.height};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  Render(frame, &clip);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  last_ = std::move(frame);
+  drawnGeneration_ = images_->Generation();
+  redraw_ = false;
+  unpresented_ = true;
+  return true;
+}
+
+bool SdlRenderer::KeepCanvas(int width, int height) {
+  if (target_ || width <= 0 || height <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+  if (canvas_ && canvasWidth_ == width && canvasHeight_ == height) return true;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  redraw_ = true;
+  if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  if (canvas_) SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  return canvas_ != nullptr;
+}
+
+void SdlRenderer::Render(const DrawList& frame, const SDL_Rect* area) {
   images_->Pump();
   SDL_Color bg = ToSdl(frame.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  if (area) {
+    // Clearing ignores the clip: only the area is filled afresh.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   for (const DrawItem& item : frame.items) {
     if (item.kind == DrawItem::Kind::Text)
       DrawLabel(item);
@@ -126,7 +181,10 @@ void SdlRenderer::DrawLabel(const DrawItem& item) {
   SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+  if (!std::exchange(unpresented_, false)) return;
+  SDL_RenderPresent(renderer_);
+}
 
 bool SdlRenderer::Screenshot(const std::string& path) {
   SDL_Surface* shot = target_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace cakery {
 
@@ -33,7 +35,12 @@ class SdlRenderer {
 
   // Draws the frame (not yet shown) and keeps it as the last frame.
   void Draw(DrawList frame);
-  // Shows the frame drawn last in the window.
+  // Draws the frame only when it differs from the one on the screen (or pictures behind it changed); true when
+  // it drew. An unchanged screen costs no drawing and no present.
+  bool DrawChanged(DrawList frame);
+  // The next DrawChanged draws whatever it gets: the window's pixels were lost (uncovered, resized).
+  void RequestRedraw() { redraw_ = true; }
+  // Shows the frame drawn last in the window, when one was drawn since the last present.
   void Present();
   // Writes the last frame as a PNG; false, logged, when it cannot.
   bool Screenshot(const std::string& path);
@@ -46,7 +53,11 @@ class SdlRenderer {
 
  private:
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir);
-  void Render(const DrawList& frame);
+  // Draws the frame on the current target; with an area, only there (the clip is already set to it).
+  void Render(const DrawList& frame, const SDL_Rect* area = nullptr);
+  // A texture of the screen's size that holds the last frame, so a change redraws only its own part; false where
+  // the renderer cannot draw into textures (then every change draws the whole screen).
+  bool KeepCanvas(int width, int height);
   void AddTriangles(const DrawItem& item);
   void DrawLabel(const DrawItem& item);
   void Flush();
@@ -57,6 +68,13 @@ class SdlRenderer {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<MaskedTextures> masks_;
   DrawList last_;
+  uint64_t drawnGeneration_ = 0;  // the pictures' generation the last frame was drawn with
+  bool redraw_ = true;
+  bool unpresented_ = false;
+  SDL_Texture* canvas_ = nullptr;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
+  static constexpr float kWholeScreenShare = 0.6f;
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;

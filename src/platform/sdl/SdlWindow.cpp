@@ -106,6 +106,9 @@ void SdlWindow::OnEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        exposed_ = true;
       // Only a window that has had the focus can lose it: a desktop or driver that never gives the focus never
       // holds the game.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hadFocus_ = true, away_ = false;

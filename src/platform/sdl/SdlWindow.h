@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -39,6 +40,8 @@ class SdlWindow {
   void SetFunctionKeyHandler(std::function<void(int n)> handler) { functionKey_ = std::move(handler); }
   // Whether the size in pixels changed since the last call.
   bool TakeResized();
+  // True once after the window's pixels were lost (uncovered, restored), so the next frame must be drawn anew.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
   // Whether the player has left the window: minimised, hidden or another window in front (until it has the focus
   // again).
   bool Away() const { return away_; }
@@ -61,6 +64,7 @@ class SdlWindow {
   bool mouseHeld_ = false;
   bool closed_ = false;
   bool resized_ = false;
+  bool exposed_ = true;
   bool away_ = false;
   bool hadFocus_ = false;
 };

@@ -198,6 +198,29 @@ TEST_F(SdlRendererTest, AnEraseMaskHidesThePictureAndIsUploadedOnlyWhenItChanges
   EXPECT_PRED2(Near, Shot().At(320, 180), kStrawberry) << "painted back";
 }
 
+// An idle screen is not drawn again: only a change of what shows, of the pictures behind it, or lost window
+// pixels draw a frame.
+TEST_F(SdlRendererTest, OnlyAFrameThatChangedIsDrawnAgain) {
+  SpriteRenderer& cake = Sprite("art/red.svg", {0, 0, 0});
+  EraseMaskSurface& mask = cake.gameObject().AddComponent<EraseMaskSurface>();
+  mask.resolution = 16;
+  mask.drawing = false;
+  Frames(1);
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the first frame";
+  EXPECT_FALSE(renderer->DrawChanged(drawer.Build())) << "nothing moved";
+  cake.transform().localPosition.x = 0.5f;
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the cake moved";
+  EXPECT_FALSE(renderer->DrawChanged(drawer.Build()));
+  mask.Fill();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the cream mask changed under the same picture";
+  EXPECT_FALSE(renderer->DrawChanged(drawer.Build()));
+  renderer->RequestRedraw();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the window's pixels were lost";
+  renderer->images().ScreenResized();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the pictures were rasterised afresh";
+  EXPECT_PRED2(Near, Shot().At(345, 180), kBackground) << "the last frame drawn is the one shown: all erased";
+}
+
 TEST_F(SdlRendererTest, TextDrawsInItsBox) {
   GameObject& label = UiElement(60, 60, 900, 300);
   UIText& text = label.AddComponent<UIText>();
