@@ -1,8 +1,11 @@
 #include "app/AutoplayBot.h"
 
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/services/AdSdks.h"
 
 namespace cakery {
@@ -138,7 +141,30 @@ bool AutoplayBot::StrokeIsOver(const nlohmann::json& step) {
   return at.x < 0 || at.y < 0 || at.x > static_cast<float>(d.screenWidth) || at.y > static_cast<float>(d.GameHeight());
 }
 
+bool AutoplayBot::AnswerOverlay() {
+  AdSdks* sdks = AdSdks::Current();
+  if (!sdks || sdks->Headless()) return false;
+  AdOverlay& overlay = sdks->Overlay();
+  std::optional<Vec2> button;
+  // The consent form gets the answer a headless run is configured to give; an ad is closed once it may be.
+  if (overlay.DialogShowing())
+    button = overlay.DialogButtonRect(sdks->Config().consent.headlessAnswer == "reject-all" ? 1 : 0).Center();
+  else if (overlay.CardShowing() && overlay.CurrentCard()->closable)
+    button = overlay.CloseButtonRect().Center();
+  if (button && !gestures_.Busy()) {
+    GesturePlayer::Gesture tap;
+    tap.kind = GesturePlayer::Kind::Tap;
+    tap.from = [at = *button]() -> std::optional<Vec2> { return at; };
+    gestures_.Add(std::move(tap));
+  }
+  return overlay.DialogShowing() || overlay.CardShowing();
+}
+
 void AutoplayBot::Tick() {
+  if (AnswerOverlay()) {
+    gestures_.Tick();
+    return;
+  }
   if (!gestures_.Busy() && step_ < steps_.size() && StrokeIsOver(steps_[step_])) {
     ++step_;
     stepStartedAt_ = engine_.time.time;

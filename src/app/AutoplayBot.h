@@ -34,6 +34,8 @@ class AutoplayBot {
 
  private:
   bool StrokeIsOver(const nlohmann::json& step);
+  // In a window the bot answers what the ad SDKs put up as a player would; true while something is up.
+  bool AnswerOverlay();
   bool Ready(const nlohmann::json& step);
   void Act(const nlohmann::json& step);
   void Validate(const nlohmann::json& steps) const;

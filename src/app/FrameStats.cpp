@@ -21,6 +21,8 @@ FrameStats::FrameStats(const std::string& file) {
 }
 
 void FrameStats::Record(const std::string& scene, double milliseconds) {
+  if (frames_.empty())
+    firstFrame_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
   auto [at, added] = frames_.try_emplace(scene);
   if (added) order_.push_back(scene);
   at->second.push_back(milliseconds);
@@ -49,7 +51,8 @@ std::string FrameStats::Report() const {
                   f.percentile99, f.worst);
     report += line;
   }
-  return report;
+  std::snprintf(line, sizeof line, "first frame done %.1f ms after the start\n", firstFrame_);
+  return report + line;
 }
 
 }  // namespace cakery

@@ -5,6 +5,9 @@
 #include "platform/core/Collider2D.h"
 #include "platform/core/Script.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdSdks.h"
+#include "platform/services/AdSdksFixture.h"
+#include "platform/store/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
@@ -128,6 +131,54 @@ TEST_F(AutoplayBotTest, MalformedStepsNameTheSceneAndTheStep) {
       EXPECT_NE(message.find("Kitchen.json"), std::string::npos) << message;
       EXPECT_NE(message.find(fragment), std::string::npos) << message;
     }
+  }
+}
+
+}  // namespace
+}  // namespace cakery
+
+namespace cakery {
+namespace {
+
+// In a window nothing answers the ad SDKs for the player: the bot does, as a player would.
+class AutoplayBotInAWindow : public testing::AdSdksFixture {
+ protected:
+  AutoplayBotInAWindow() {
+    engine.onSceneStarted.push_back([this](const std::string&) { bot.SceneStarted(); });
+    engine.AddHook(Engine::Phase::Input, [this] { bot.Tick(); });
+  }
+  AutoplayBot bot{engine};
+};
+
+TEST_F(AutoplayBotInAWindow, ClosesAFullScreenAdOnceItMayBeClosed) {
+  Start(TestConfig(), /*headless=*/false);
+  SimulatedAdNetwork& network = Mediation();
+  StartNetwork(network);
+  network.Load(AdUnitFormat::Interstitial, "");
+  StepUntil([&] { return network.IsReady(AdUnitFormat::Interstitial); });
+  network.Show(AdUnitFormat::Interstitial, "Break");
+  Step(60);
+  ASSERT_TRUE(sdks->FullScreenAdShowing()) << "the countdown runs before the ad may be closed";
+  EXPECT_LT(StepUntil([&] { return !sdks->FullScreenAdShowing(); }), 200) << "closed by the bot's tap";
+}
+
+TEST_F(AutoplayBotInAWindow, AnswersTheConsentFormAsAHeadlessRunIsConfiguredTo) {
+  for (const char* answer : {"accept-all", "reject-all"}) {
+    SCOPED_TRACE(answer);
+    sdks.reset();
+    engine.store().DeleteAll();
+    AdSdkConfig config = TestConfig();
+    config.consent.headlessAnswer = answer;
+    Start(config, /*headless=*/false);
+    bool updated = false, answered = false;
+    sdks->Consent().RequestConsentInfoUpdate({}, [&] { queue.Enqueue([&] { updated = true; }); },
+                                             [&](const auto&) { queue.Enqueue([&] { updated = true; }); });
+    StepUntil([&] { return updated; });
+    sdks->Consent().LoadAndShowConsentFormIfRequired([&](auto) { queue.Enqueue([&] { answered = true; }); });
+    StepUntil([&] { return answered; });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(engine.store().GetString("IABTCF_PurposeConsents"),
+              std::string(answer) == "accept-all" ? "11111111111" : "00000000000");
   }
 }
 

@@ -24,7 +24,9 @@ TEST(FrameStats, EachSceneGetsItsMedianNinetyNinthPercentileAndWorstFrameInTheOr
   EXPECT_EQ(summary[1].first, "Mainmenu");
   EXPECT_DOUBLE_EQ(summary[1].second.median, 2.0) << "one frame is its own median";
   EXPECT_DOUBLE_EQ(summary[1].second.worst, 2.0);
+  EXPECT_GT(stats.FirstFrameMilliseconds(), 0.0);
   EXPECT_NE(stats.Report().find("OvenBake"), std::string::npos);
+  EXPECT_NE(stats.Report().find("first frame done"), std::string::npos);
 }
 
 TEST(FrameStats, AHeadlessRunWritesAFrameALineAndPrintsTheSummaryAtExit) {

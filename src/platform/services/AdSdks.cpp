@@ -11,6 +11,7 @@ AdSdks* current = nullptr;
 AdSdks::AdSdks(Engine& engine, const AdSdkConfig& config, Options options)
     : engine_(engine),
       config_(config),
+      headless_(options.headless),
       overlay_(std::make_unique<AdOverlay>(engine)),
       // Each network draws from its own stream, so one network's loads never change the other's fill.
       mediation_(std::make_unique<SimulatedAdNetwork>(engine, config.mediation, *overlay_, options.headless,

@@ -40,6 +40,8 @@ class AdSdks {
   ConsentSdk& Consent() { return *consent_; }
   AdOverlay& Overlay() { return *overlay_; }
   const AdSdkConfig& Config() const { return config_; }
+  // Headless, ads close themselves and forms answer by configuration; in a window the player does both.
+  bool Headless() const { return headless_; }
   // A full-screen ad of either network is on screen (the game's input is taken until it closes).
   bool FullScreenAdShowing() const;
 
@@ -50,6 +52,7 @@ class AdSdks {
  private:
   Engine& engine_;
   AdSdkConfig config_;
+  bool headless_;
   std::unique_ptr<AdOverlay> overlay_;
   std::unique_ptr<SimulatedAdNetwork> mediation_;
   std::unique_ptr<SimulatedAdNetwork> direct_;
