@@ -5,6 +5,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Collider2D.h"
+#include "platform/mask/EraseMaskSurface.h"
 #include "platform/sequence/StepSequence.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -52,6 +53,25 @@ void BM_HeadlessFrames(benchmark::State& state) {
                                                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrames)->Args({500, 1})->Args({500, 0})->Unit(benchmark::kMicrosecond);
+
+// One frame's dab of the cream scenes' soft brush on their 512-cell cream, the finger moving across it.
+void BM_CreamBrushDab(benchmark::State& state) {
+  GameObject cream("Cream");
+  cream.AddComponent<SpriteRenderer>().size = {4.8f, 3.4f};
+  auto& mask = cream.AddComponent<EraseMaskSurface>();
+  mask.resolution = 512;
+  mask.brushRadius = 0.55f;
+  mask.brushSoftness = 0.3f;
+  mask.Fill();
+  mask.SetMode(EraseMaskSurface::Mode::Restore);
+  float x = -2.4f;
+  for (auto _ : state) {
+    mask.StrokeAt({x, 0.3f, 0});
+    x = x > 2.4f ? -2.4f : x + 0.05f;
+  }
+  benchmark::DoNotOptimize(mask.ErasedFraction());
+}
+BENCHMARK(BM_CreamBrushDab)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cakery

@@ -23,6 +23,7 @@
 #include "decoration/DollDecor.h"
 #include "decoration/DollDressShape.h"
 #include "decoration/DrawHandler.h"
+#include "decoration/GiftLid.h"
 #include "decoration/Packing_Controller.h"
 #include "decoration/Packing_SizeController.h"
 #include "decoration/StrawDecor.h"
@@ -163,6 +164,7 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<DollCakeCut>("DollCakeCut");
   registry.Register<DollDressShape>("DollDressShape");
   registry.Register<Packing_Controller>("Packing_Controller");
+  registry.Register<GiftLid>("GiftLid");
   registry.Register<Packing_SizeController>("Packing_SizeController");
   registry.Register<BgHandler>("BgHandler");
   registry.Register<MultiRez>("MultiRez");

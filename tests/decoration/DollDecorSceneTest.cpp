@@ -186,7 +186,9 @@ TEST_F(DollDecorByHand, RetryMakesTheDollCakeAgainFromTheFondant) {
                            "Canvas/PackingGrids/RibbonGrid/Ribbon2", "Canvas/PackingGrids/PackNext",
                            "Canvas/PackingGrids/CardGrid/Card2", "Canvas/PackingGrids/PackNext"})
     Tap(step);
-  EXPECT_TRUE(Shown("DollDecor/ConfettiPar"));
+  EXPECT_FALSE(Shown("DollDecor/ConfettiPar")) << "the packed cake is seen before the ending";
+  EXPECT_TRUE(PlayUntil([&] { return Shown("DollDecor/ConfettiPar"); }, 3)) << "the confetti never came";
+  EXPECT_TRUE(Shown("DollDecor/Stage/Box/Lid")) << "the lid is down before the confetti";
   ASSERT_TRUE(PlayUntil([&] { return Shown("Canvas/RetryBtn"); }, 10)) << "the end buttons never came";
   Seconds(0.5);  // the slide up
   EXPECT_NEAR(Find("Canvas/RetryBtn").GetComponent<RectTransform>()->anchoredPosition.y, DecorationEnding::kEndButtonY,

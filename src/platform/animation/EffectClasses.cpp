@@ -55,6 +55,7 @@ void RegisterEffectClasses(ClassRegistry& registry) {
   registry.Register<EraseMaskSurface>("EraseMaskSurface")
       .Field("resolution", &EraseMaskSurface::resolution)
       .Field("brushRadius", &EraseMaskSurface::brushRadius)
+      .Field("brushSoftness", &EraseMaskSurface::brushSoftness)
       .Field("drawing", &EraseMaskSurface::drawing)
       .Handler("Fill", &EraseMaskSurface::Fill)
       .Handler("Clear", &EraseMaskSurface::Clear)

@@ -43,24 +43,26 @@ struct EraseMaskSurface::Placement {
 
 void EraseMaskSurface::Fill() {
   EnsureCells();
-  if (erasedCells_ == static_cast<int>(cells_.size())) return;
+  const int64_t all = static_cast<int64_t>(cells_.size()) * kShown;
+  if (erasedAmount_ == all) return;
   std::fill(cells_.begin(), cells_.end(), kErased);
-  erasedCells_ = static_cast<int>(cells_.size());
+  erasedAmount_ = all;
   ++revision_;
 }
 
 void EraseMaskSurface::Clear() {
   EnsureCells();
-  if (erasedCells_ == 0) return;
+  if (erasedAmount_ == 0) return;
   std::fill(cells_.begin(), cells_.end(), kShown);
-  erasedCells_ = 0;
+  erasedAmount_ = 0;
   ++revision_;
 }
 
 void EraseMaskSurface::StrokeAt(Vec3 world) { StrokeSegment(world, world); }
 
 float EraseMaskSurface::ErasedFraction() const {
-  return cells_.empty() ? 0.0f : static_cast<float>(erasedCells_) / static_cast<float>(cells_.size());
+  if (cells_.empty()) return 0.0f;
+  return static_cast<float>(static_cast<double>(erasedAmount_) / (static_cast<double>(cells_.size()) * kShown));
 }
 
 int EraseMaskSurface::Subscribe(ProgressHandler handler) {
@@ -104,7 +106,7 @@ void EraseMaskSurface::EnsureCells() {
   width_ = width;
   height_ = height;
   cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kShown);
-  erasedCells_ = 0;
+  erasedAmount_ = 0;
   ++revision_;
 }
 
@@ -124,15 +126,27 @@ bool EraseMaskSurface::PlaceOnWorld(Placement& placement) const {
   return std::abs(placement.det) > 1e-12f;
 }
 
+int EraseMaskSurface::BrushStrength(float distanceSquared) const {
+  const float soft = std::clamp(brushSoftness, 0.0f, 1.0f) * brushRadius;
+  const float outer = brushRadius + soft / 2;
+  if (distanceSquared > outer * outer) return 0;
+  if (soft <= 0) return kShown;
+  const float inner = brushRadius - soft / 2;
+  if (distanceSquared <= inner * inner) return kShown;
+  // A smooth step across the edge: half strength on the radius itself, so the painted area stays the disc's.
+  const float t = (outer - std::sqrt(distanceSquared)) / soft;
+  return static_cast<int>(std::lround(kShown * t * t * (3 - 2 * t)));
+}
+
 int EraseMaskSurface::StrokeSegment(Vec3 from, Vec3 to) {
   EnsureCells();
   Placement place;
-  float radius = brushRadius;
-  if (radius <= 0 || !PlaceOnWorld(place)) return 0;
+  if (brushRadius <= 0 || !PlaceOnWorld(place)) return 0;
+  const float reach = brushRadius * (1 + std::clamp(brushSoftness, 0.0f, 1.0f) / 2);
   Vec2 a = from.xy(), b = to.xy();
   // The grid rectangle holding the stroke's world box bounds the cells worth testing.
-  Vec2 lo{std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius};
-  Vec2 hi{std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius};
+  Vec2 lo{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach};
+  Vec2 hi{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach};
   Vec2 corners[4] = {place.ToGrid(lo), place.ToGrid(hi), place.ToGrid({lo.x, hi.y}), place.ToGrid({hi.x, lo.y})};
   float minC = corners[0].x, maxC = corners[0].x, minR = corners[0].y, maxR = corners[0].y;
   for (const Vec2& c : corners) {
@@ -143,21 +157,24 @@ int EraseMaskSurface::StrokeSegment(Vec3 from, Vec3 to) {
       c1 = std::min(width_ - 1, static_cast<int>(std::floor(maxC)));
   int r0 = std::max(0, static_cast<int>(std::ceil(minR))),
       r1 = std::min(height_ - 1, static_cast<int>(std::floor(maxR)));
-  uint8_t paint = mode_ == Mode::Erase ? kErased : kShown;
-  int reached = 0, changed = 0;
-  float radius2 = radius * radius;
+  const bool erasing = mode_ == Mode::Erase;
+  int reached = 0;
+  int64_t change = 0;  // how much more erased the surface is
   for (int row = r0; row <= r1; ++row) {
     for (int col = c0; col <= c1; ++col) {
-      if (SegmentDistanceSquared(place.CellCentre(col, row), a, b) > radius2) continue;
+      int strength = BrushStrength(SegmentDistanceSquared(place.CellCentre(col, row), a, b));
+      if (strength == 0) continue;
       ++reached;
       uint8_t& cell = cells_[static_cast<size_t>(row) * width_ + col];
-      if (cell == paint) continue;
-      cell = paint;
-      ++changed;
+      // The brush only ever takes a cell further its own way: a soft edge never undoes a full stroke.
+      int now = erasing ? std::min<int>(cell, kShown - strength) : std::max<int>(cell, strength);
+      if (now == cell) continue;
+      change += cell - now;
+      cell = static_cast<uint8_t>(now);
     }
   }
-  if (changed == 0) return reached;
-  erasedCells_ += paint == kErased ? changed : -changed;
+  if (change == 0) return reached;
+  erasedAmount_ += change;
   ++revision_;
   return reached;
 }

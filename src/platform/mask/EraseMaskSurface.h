@@ -15,8 +15,9 @@ class EraseMaskSurface : public Component {
   enum class Mode { Erase, Restore };
   using ProgressHandler = std::function<void(float erasedFraction)>;
 
-  int resolution = 128;     // mask cells along the sprite's longer side
-  float brushRadius = 0.4f; // world units
+  int resolution = 128;       // mask cells along the sprite's longer side
+  float brushRadius = 0.4f;   // world units
+  float brushSoftness = 0.3f; // share of the radius over which the brush's edge fades out, centred on the radius
   bool drawing = true;      // takes strokes from the pointer
 
   void SetMode(Mode mode) { mode_ = mode; }
@@ -25,7 +26,7 @@ class EraseMaskSurface : public Component {
   void Fill();
   // The whole surface shown at once: erased fraction 0.
   void Clear();
-  // Erases or restores (as the mode says) a disc at a world point.
+  // Erases or restores (as the mode says) a round, soft-edged disc at a world point.
   void StrokeAt(Vec3 world);
   float ErasedFraction() const;
 
@@ -33,7 +34,8 @@ class EraseMaskSurface : public Component {
   int Subscribe(ProgressHandler handler);
   void Unsubscribe(int subscription);
 
-  // Mask cells, row by row from the top: 255 shows the picture, 0 is erased; for drawing.
+  // Mask cells, row by row from the top: 255 shows the picture, 0 is erased, values between are the brush's soft
+  // edge; for drawing.
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<uint8_t>& Cells() const { return cells_; }
@@ -46,8 +48,11 @@ class EraseMaskSurface : public Component {
   struct Placement;
   void OnEnabledChanged(bool nowActive) override;
   void EnsureCells();
-  // Erases or restores every cell whose centre lies within brushRadius of the segment; returns the cells reached.
+  // Drags the brush along the segment (every point of it, so no gaps): a cell whose centre lies well inside
+  // brushRadius of the segment is erased or restored outright, one on the soft edge partly; returns the cells reached.
   int StrokeSegment(Vec3 from, Vec3 to);
+  // The brush's strength, 0 to 255, at a squared distance from the stroke.
+  int BrushStrength(float distanceSquared) const;
   bool PlaceOnWorld(Placement& placement) const;
   void Notify();
   Mode mode_ = Mode::Erase;
@@ -55,7 +60,7 @@ class EraseMaskSurface : public Component {
   Vec3 lastPoint_;
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> cells_;
-  int erasedCells_ = 0;
+  int64_t erasedAmount_ = 0;  // the sum over cells of how far each is erased, 0 to 255
   uint64_t revision_ = 0;
   int nextSubscription_ = 1;
   std::vector<std::pair<int, ProgressHandler>> subscribers_;
