@@ -139,6 +139,7 @@ struct SettingsStore::Connection {
   };
 
   mutable std::string lastError;
+  SavedValues loaded;  // what the file held when opened
 
   static std::unique_ptr<Connection> Connect(const std::string& name, Outcome& outcome) {
     auto connection = std::make_unique<Connection>();
@@ -197,13 +198,14 @@ struct SettingsStore::Connection {
       // A database with some other table called settings is no store of ours.
       if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db), rc == SQLITE_ERROR);
     }
+    // Read once here: a file whose values cannot be read is no more use than one that cannot be opened.
+    if ((rc = connection->ReadAll(connection->loaded)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     return connection;
   }
 
-  // Every key the file holds; values that are neither an int nor a text read as missing.
-  SavedValues ReadAll() const {
+  // Every key the file holds, into out; values that are neither an int nor a text read as missing.
+  int ReadAll(SavedValues& out) const {
     StatementUse use(all);
-    SavedValues out;
     int rc;
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
       // A key written by hand as a blob matches no text key the game asks for.
@@ -222,9 +224,7 @@ struct SettingsStore::Connection {
       }
       out.insert_or_assign(std::move(key), std::move(value));
     }
-    if (rc != SQLITE_DONE)
-      Log::Error(std::string("settings store: could not read the saved values: ") + sqlite3_errmsg(db));
-    return out;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
   bool PutInt(const std::string& key, int number) const {
@@ -345,7 +345,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 
 SettingsStore::SettingsStore(std::unique_ptr<Connection> connection, bool inMemory)
     : connection_(std::move(connection)), inMemory_(inMemory) {
-  if (connection_) saved_ = connection_->ReadAll();
+  if (connection_) saved_ = std::move(connection_->loaded);
 }
 
 SettingsStore::~SettingsStore() = default;
