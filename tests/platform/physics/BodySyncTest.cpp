@@ -73,5 +73,22 @@ TEST_F(BodySyncTest, ABodyUnderAMovedParentIsCarriedAlong) {
   EXPECT_NEAR(At(piece).x, 6, 1e-4);
 }
 
+// Moved under a rigid body, a lone collider becomes part of it; given a rigid body, a lone collider starts to fall.
+TEST_F(BodySyncTest, CollidersJoinTheBodyTheyAreMovedUnderAndObjectsGivenABodyFall) {
+  Floor();
+  GameObject& cart = Piece("Cart", {0, 3, 0});
+  GameObject& plank = Solid("Plank", {2, 3, 0}, {1, 0.2f});
+  GameObject& crate = Solid("Crate", {-5, 3, 0}, {0.5f, 0.5f});
+  Frames(2);
+  EXPECT_EQ(engine.physics().BodyCount(), 4);
+
+  plank.SetParent(&cart);
+  crate.AddComponent<Rigidbody2D>();
+  Frames(120);
+  EXPECT_EQ(engine.physics().BodyCount(), 3) << "the plank is part of the cart's body";
+  EXPECT_LT(At(plank).y, 1.5f) << "carried down with the cart";
+  EXPECT_NEAR(At(crate).y, 0.75f, kRestTolerance) << "given a body, it falls to the floor";
+}
+
 }  // namespace
 }  // namespace cakery::body_sync_test
