@@ -10,6 +10,7 @@ namespace cakery {
 // A touch and contact area on an object, in the object's local units.
 class Collider2D : public Component {
  public:
+  Collider2D() : Component(Role::Collider) {}
   Vec2 offset;
   bool isTrigger = false;
 

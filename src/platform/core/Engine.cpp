@@ -100,6 +100,7 @@ void Engine::OpenScene(std::unique_ptr<Scene> scene) {
   TearDown(scene_->root());
   tweens_->KillDetached();
   scene_ = std::move(scene);
+  lists_.MarkStale();
   sceneStartPending_ = true;
   GameObject& root = scene_->root();
   root.rootEngine_ = this;
@@ -126,17 +127,6 @@ void Engine::Quit(int exitCode) {
   exitCode_ = exitCode;
 }
 
-std::vector<Script*> Engine::CollectScripts() const {
-  std::vector<Script*> out;
-  auto collect = [&](GameObject& o) {
-    for (auto& c : o.components())
-      if (auto* s = dynamic_cast<Script*>(c.get())) out.push_back(s);
-  };
-  persistent_->Walk(collect);
-  scene_->root().Walk(collect);
-  return out;
-}
-
 void Engine::Step(double dt) {
   if (firstFrame_)
     firstFrame_ = false;
@@ -153,7 +143,8 @@ void Engine::Step(double dt) {
   RunHooks(Phase::Input);
   input_->ProcessFrame();
 
-  std::vector<Script*> scripts = CollectScripts();
+  // Scripts added from here on start next frame.
+  std::vector<Script*> scripts = lists_.Scripts();
   RunStartsAndUpdates(scripts);
   for (Script* s : scripts)
     if (!s->destroyPending_ && !s->gameObject().IsDestroyPending()) s->RunDue();
@@ -170,15 +161,25 @@ void Engine::Step(double dt) {
 }
 
 void Engine::AnimateComponents() {
-  auto animate = [this](GameObject& o) {
-    if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
-    for (size_t i = 0; i < o.components().size(); ++i) {
-      Component& c = *o.components()[i];
-      if (c.enabled() && !c.IsDestroyPending()) c.Animate(time.deltaTime);
+  const std::vector<Component*>* animated = &lists_.Animated();
+  GameObject* object = nullptr;
+  bool objectLive = false;
+  for (size_t i = 0; i < animated->size(); ++i) {
+    Component* c = (*animated)[i];
+    // An object's activity is read once, when the frame reaches its first component.
+    if (&c->gameObject() != object) {
+      object = &c->gameObject();
+      objectLive = object->activeInHierarchy() && !object->IsDestroyPending();
     }
-  };
-  persistent_->Walk(animate);
-  scene_->root().Walk(animate);
+    if (objectLive && c->enabled() && !c->IsDestroyPending()) c->Animate(time.deltaTime);
+    if (lists_.Stale()) {
+      // A handler reshaped the tree: carry on after this component in the new order.
+      animated = &lists_.Animated();
+      auto at = std::find(animated->begin(), animated->end(), c);
+      if (at != animated->end()) i = static_cast<size_t>(at - animated->begin());
+    }
+  }
+  lists_.ForgetIdle();
 }
 
 void Engine::RunStartsAndUpdates(const std::vector<Script*>& scripts) {
@@ -208,6 +209,7 @@ void Engine::TearDown(GameObject& root) {
       }
   });
   if (root.IsRoot()) {
+    lists_.MarkStale();
     while (!root.children_.empty()) root.children_.pop_back();
   }
 }
@@ -234,6 +236,7 @@ void Engine::FlushDestroyed() {
         if (s->awoken_) s->OnDestroy();
       }
       std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+      lists_.MarkStale();
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Device.h"
+#include "platform/core/FrameLists.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -99,7 +100,9 @@ class Engine {
   int ExitCode() const { return exitCode_; }
 
   // Every script in the running scene and the kept objects, in hierarchy order.
-  std::vector<Script*> CollectScripts() const;
+  std::vector<Script*> CollectScripts() const { return lists_.Scripts(); }
+  // The scripts, animated components and bodies the frame calls, kept in step with the trees.
+  FrameLists& frameLists() { return lists_; }
 
  private:
   void RunStartsAndUpdates(const std::vector<Script*>& scripts);
@@ -117,6 +120,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<GameObject> persistent_;
+  mutable FrameLists lists_{*this};  // gathered on demand, so asking for them changes nothing visible
   SceneLoader loader_;
   std::string pendingScene_;
   bool sceneStartPending_ = true;

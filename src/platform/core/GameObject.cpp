@@ -28,6 +28,10 @@ bool GameObject::IsLive() const {
   return o->isRoot_ && o->rootEngine_ != nullptr;
 }
 
+void GameObject::TreeChanged() const {
+  if (Engine* running = engine()) running->frameLists().MarkStale();
+}
+
 Engine* GameObject::engine() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -121,6 +125,7 @@ GameObject& GameObject::Adopt(std::unique_ptr<GameObject> child) {
   GameObject& c = *child;
   c.parent_ = this;
   children_.push_back(std::move(child));
+  TreeChanged();
   if (c.IsLive() && c.activeInHierarchy()) c.PropagateActivity(true);
   return c;
 }
@@ -128,6 +133,7 @@ GameObject& GameObject::Adopt(std::unique_ptr<GameObject> child) {
 std::unique_ptr<GameObject> GameObject::Release(GameObject& child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == &child; });
   if (it == children_.end()) return nullptr;
+  TreeChanged();
   std::unique_ptr<GameObject> out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
@@ -152,6 +158,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
   std::unique_ptr<GameObject> self = parent_->Release(*this);
   self->parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  TreeChanged();
 
   if (keepWorldPlacement) {
     transform.SetPosition(worldPos);
@@ -167,6 +174,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c.owner_ = this;
   if (!c.description_) c.description_ = ClassRegistry::Global().FindByType(typeid(c));
   components_.push_back(std::move(component));
+  TreeChanged();
   if (IsLive() && activeInHierarchy()) NotifyComponentActivity(c, true);
   return c;
 }

@@ -103,6 +103,8 @@ class GameObject : public Tracked {
   void PropagateActivity(bool nowActive);
   void NotifyComponentActivity(Component& component, bool nowActive);
   bool IsLive() const;
+  // Tells the running engine that this tree's objects or components changed, so its frame lists are gathered anew.
+  void TreeChanged() const;
 
   bool activeSelf_ = true;
   bool isRoot_ = false;

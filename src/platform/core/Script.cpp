@@ -25,7 +25,7 @@ Engine& ContextOf(const Script& s) {
 }
 }  // namespace
 
-Script::Script() = default;
+Script::Script() : Component(Role::Script) {}
 
 Script::~Script() {
   // Sequences may be mid-frame only if the script died inside one; never here.

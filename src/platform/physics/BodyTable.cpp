@@ -38,15 +38,16 @@ Mat4 ToBodyFrame(const GameObject& colliderObject, const GameObject& bodyObject)
   return Mat4::Trs({}, Quat{}, {scale.x, scale.y, 1}) * chain;
 }
 
-std::vector<Vec2> LocalOutline(const Collider2D& collider) {
-  if (auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
+// The collider's outline in its own object's units, written into out.
+void LocalOutline(const ColliderFixtures& record, std::vector<Vec2>& out) {
+  out.clear();
+  if (const BoxCollider2D* box = record.box) {
     Vec2 h = box->size * 0.5f, o = box->offset;
-    return {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
-  }
-  std::vector<Vec2> out;
-  if (auto* polygon = dynamic_cast<const PolygonCollider2D*>(&collider))
+    out.insert(out.end(),
+               {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
+  } else if (const PolygonCollider2D* polygon = record.polygon) {
     for (Vec2 p : polygon->points) out.push_back(p + polygon->offset);
-  return out;
+  }
 }
 
 // Box2D lets resting bodies sleep on when what they touch moves, changes or goes away; wake them and the body.
@@ -66,13 +67,18 @@ BodyTable::~BodyTable() {
     if (Rigidbody2D* rigidbody = record->rigidbody.Get()) rigidbody->Detach();
 }
 
-void BodyTable::Sync(const std::vector<GameObject*>& roots) {
+void BodyTable::Sync(const std::vector<FrameLists::BodyPlace>& places) {
   Purge();
   for (auto& record : bodies_) record->seen = false;
   for (auto& record : colliders_) record->seen = false;
   visitOrder_.clear();
-  for (GameObject* root : roots)
-    for (size_t i = 0; i < root->children().size(); ++i) Visit(*root->children()[i], nullptr);
+  ownerAt_.assign(places.size(), nullptr);
+  // Listed objects come parents first, so the rigid body above each one is settled before it.
+  for (size_t i = 0; i < places.size(); ++i) {
+    const FrameLists::BodyPlace& place = places[i];
+    PhysicsBody* above = place.above >= 0 ? ownerAt_[static_cast<size_t>(place.above)] : nullptr;
+    if (Reached(*place.object)) ownerAt_[i] = Visit(*place.object, above);
+  }
   Sweep();
   for (PhysicsBody* record : visitOrder_) {
     if (record->massDirty) ApplyMass(*record);
@@ -103,12 +109,28 @@ void BodyTable::Purge() {
   }
 }
 
-void BodyTable::Visit(GameObject& object, PhysicsBody* owner) {
-  if (!object.activeSelf() || object.IsDestroyPending()) return;
-  if (Rigidbody2D* rigidbody = object.GetComponent<Rigidbody2D>().Get()) owner = &Track(object, rigidbody);
-  for (Collider2D* collider : object.GetComponents<Collider2D>())
-    if (collider->enabled()) Fit(*collider, owner ? *owner : Track(object, nullptr));
-  for (size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], owner);
+// Inactive objects and those on their way out hold no bodies, nor does anything below them.
+bool BodyTable::Reached(const GameObject& object) {
+  for (const GameObject* o = &object; o && !o->IsRoot(); o = o->parent())
+    if (!o->activeSelf() || o->IsDestroyPending()) return false;
+  return true;
+}
+
+// The object's rigid body, if it has one, takes over from the one above for its colliders and those below.
+PhysicsBody* BodyTable::Visit(GameObject& object, PhysicsBody* owner) {
+  Rigidbody2D* rigidbody = nullptr;
+  for (const auto& c : object.components())
+    if (c->HasRole(Component::Role::Rigidbody) && !c->IsDestroyPending()) {
+      rigidbody = static_cast<Rigidbody2D*>(c.get());
+      break;
+    }
+  if (rigidbody) owner = &Track(object, rigidbody);
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    Component& c = *object.components()[i];
+    if (c.HasRole(Component::Role::Collider) && !c.IsDestroyPending() && c.enabled())
+      Fit(static_cast<Collider2D&>(c), owner ? *owner : Track(object, nullptr));
+  }
+  return owner;
 }
 
 PhysicsBody& BodyTable::Track(GameObject& object, Rigidbody2D* rigidbody) {
@@ -139,6 +161,7 @@ PhysicsBody& BodyTable::Create(GameObject& object, Rigidbody2D* rigidbody) {
   record->hasRigidbody = rigidbody != nullptr;
   record->applied = rigidbody ? Wanted(*rigidbody) : BodySettings{};
   record->pose = ReadPose(object);
+  record->placed.Take(object);
   b2BodyDef def;
   def.type = ToBox2D(record->applied.type);
   def.position.Set(record->pose.x, record->pose.y);
@@ -171,7 +194,9 @@ void BodyTable::ApplySettings(PhysicsBody& record) {
 
 // Scripts and tweens move objects between steps; the body jumps to where its object now is.
 void BodyTable::FollowObject(PhysicsBody& record) {
+  if (record.placed.Unchanged(*record.object)) return;
   Pose2D now = ReadPose(*record.object);
+  record.placed.Take(*record.object);
   if (now == record.pose) return;
   record.body->SetTransform({now.x, now.y}, now.degrees * kDegToRad);
   Stir(*record.body);
@@ -200,12 +225,20 @@ void BodyTable::Fit(Collider2D& collider, PhysicsBody& owner) {
     fresh->key = &collider;
     fresh->collider = Ref<Collider2D>(collider);
     fresh->object = Ref<GameObject>(collider.gameObject());
+    fresh->box = dynamic_cast<const BoxCollider2D*>(&collider);
+    fresh->polygon = dynamic_cast<const PolygonCollider2D*>(&collider);
     record = fresh.get();
     colliders_.push_back(std::move(fresh));
     fixturesByCollider_[&collider] = record;
   }
   record->seen = true;
-  ColliderShape shape = ShapeOf(collider, owner);
+  LocalOutline(*record, scratch_.outline);
+  scratch_.isTrigger = collider.isTrigger;
+  // Nothing the shape depends on changed since it was last worked out.
+  if (record->owner == &owner && record->source == scratch_ && record->placed.Unchanged(collider.gameObject())) return;
+  std::swap(record->source, scratch_);
+  record->placed.Take(collider.gameObject());
+  ColliderShape shape = ShapeOf(record->source, collider, owner);
   if (record->owner == &owner && record->shape == shape) return;
   Drop(*record);
   record->owner = &owner;
@@ -214,11 +247,12 @@ void BodyTable::Fit(Collider2D& collider, PhysicsBody& owner) {
   Build(*record);
 }
 
-ColliderShape BodyTable::ShapeOf(const Collider2D& collider, const PhysicsBody& owner) const {
+ColliderShape BodyTable::ShapeOf(const ColliderShape& local, const Collider2D& collider,
+                                 const PhysicsBody& owner) const {
   Mat4 toBody = ToBodyFrame(collider.gameObject(), *owner.object);
   std::vector<Vec2> outline;
-  for (Vec2 p : LocalOutline(collider)) outline.push_back(toBody.TransformPoint({p.x, p.y, 0}).xy());
-  return {std::move(outline), collider.isTrigger};
+  for (Vec2 p : local.outline) outline.push_back(toBody.TransformPoint({p.x, p.y, 0}).xy());
+  return {std::move(outline), local.isTrigger};
 }
 
 void BodyTable::Build(ColliderFixtures& record) {
@@ -308,6 +342,7 @@ void BodyTable::WriteBack() {
       t.SetEulerAngles(euler);
     }
     record->pose = ReadPose(*object);
+    record->placed.Take(*object);
     record->stepStart = p;
     record->stepStartAngle = angle;
   }

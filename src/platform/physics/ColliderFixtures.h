@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PlacementWatch.h"
 
 namespace cakery {
 
@@ -24,11 +25,16 @@ struct ColliderShape {
 struct ColliderFixtures {
   const Collider2D* key = nullptr;  // the collider, for lookups after it is gone
   Ref<Collider2D> collider;
+  const BoxCollider2D* box = nullptr;  // the collider as the kind it is, looked up once
+  const PolygonCollider2D* polygon = nullptr;
   Ref<GameObject> object;      // the collider's object
   Ref<GameObject> bodyObject;  // the rigid body's object; empty for a lone static collider
   PhysicsBody* owner = nullptr;
   std::vector<b2Fixture*> fixtures;
   ColliderShape shape;
+  // What shape was worked out from: the collider's own outline and the placements from it up to the top.
+  ColliderShape source;
+  PlacementWatch placed;
   bool seen = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PlacementWatch.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace cakery {
@@ -33,6 +34,7 @@ struct PhysicsBody {
   b2Body* body = nullptr;
   BodySettings applied;
   Pose2D pose;             // the object's pose when it last met the body
+  PlacementWatch placed;   // the placements pose was read from
   b2Vec2 stepStart{0, 0};  // the body's position and angle before the step, to see whether it moved
   float stepStartAngle = 0;
   bool seen = false;

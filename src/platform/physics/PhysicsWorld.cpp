@@ -65,12 +65,12 @@ void PhysicsWorld::Step(double deltaTime) {
   }
   if (taken == kMaxStepsPerFrame && w.accumulator >= fixed) w.accumulator = std::fmod(w.accumulator, fixed);
   // Without a step this frame, bodies still follow the scene, so none outlives its object.
-  if (taken == 0) w.table.Sync({&engine_.persistentRoot(), &engine_.scene().root()});
+  if (taken == 0) w.table.Sync(engine_.frameLists().Bodies());
 }
 
 void PhysicsWorld::FixedStep(double seconds) {
   Impl& w = *impl_;
-  w.table.Sync({&engine_.persistentRoot(), &engine_.scene().root()});
+  w.table.Sync(engine_.frameLists().Bodies());
   w.world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
   w.table.WriteBack();
   ++w.steps;

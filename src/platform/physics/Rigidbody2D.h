@@ -16,6 +16,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 // Settings take effect at the next fixed step; velocities and impulses act on the live body at once.
 class Rigidbody2D : public Component {
  public:
+  Rigidbody2D() : Component(Role::Rigidbody) {}
   BodyType bodyType() const { return bodyType_; }
   // Switches the kind of body at the next step; a kinematic body made dynamic keeps its velocity and starts to fall.
   void SetBodyType(BodyType type) { bodyType_ = type; }

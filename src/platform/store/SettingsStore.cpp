@@ -119,17 +119,17 @@ void EmitStore(Trace* trace, const std::string& key, const nlohmann::ordered_jso
 
 struct SettingsStore::Connection {
   sqlite3* db = nullptr;
-  sqlite3_stmt* find = nullptr;
   sqlite3_stmt* write = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* keys = nullptr;
+  sqlite3_stmt* all = nullptr;
 
   Connection() = default;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection() {
-    for (sqlite3_stmt* statement : {find, write, remove, removeAll, keys}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {write, remove, removeAll, keys, all}) sqlite3_finalize(statement);
     sqlite3_close(db);
   }
 
@@ -139,6 +139,7 @@ struct SettingsStore::Connection {
   };
 
   mutable std::string lastError;
+  SavedValues loaded;  // what the file held when opened
 
   static std::unique_ptr<Connection> Connect(const std::string& name, Outcome& outcome) {
     auto connection = std::make_unique<Connection>();
@@ -186,46 +187,44 @@ struct SettingsStore::Connection {
       return fail(rc, sqlite3_errmsg(db));
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&connection->find, "SELECT int_value, text_value FROM settings WHERE key = ?1"},
         {&connection->write, "INSERT OR REPLACE INTO settings (key, int_value, text_value) VALUES (?1, ?2, ?3)"},
         {&connection->remove, "DELETE FROM settings WHERE key = ?1"},
         {&connection->removeAll, "DELETE FROM settings"},
         {&connection->keys, "SELECT key FROM settings ORDER BY key"},
+        {&connection->all, "SELECT key, int_value, text_value FROM settings"},
     };
     for (const auto& [slot, sql] : statements) {
       rc = sqlite3_prepare_v2(db, sql, -1, slot, nullptr);
       // A database with some other table called settings is no store of ours.
       if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db), rc == SQLITE_ERROR);
     }
+    // Read once here: a file whose values cannot be read is no more use than one that cannot be opened.
+    if ((rc = connection->ReadAll(connection->loaded)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     return connection;
   }
 
-  struct Value {
-    enum class Kind { Missing, Int, Text };
-    Kind kind = Kind::Missing;
-    std::int64_t number = 0;
-    std::string text;
-  };
-
-  Value Find(const std::string& key) const {
-    StatementUse use(find);
-    BindText(find, 1, key);
-    Value value;
-    const int rc = sqlite3_step(find);
-    if (rc == SQLITE_ROW) {
-      if (sqlite3_column_type(find, 0) == SQLITE_INTEGER) {
-        value.kind = Value::Kind::Int;
-        value.number = sqlite3_column_int64(find, 0);
-      } else if (sqlite3_column_type(find, 1) == SQLITE_TEXT) {
-        value.kind = Value::Kind::Text;
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(find, 1));
-        const int size = sqlite3_column_bytes(find, 1);
-        if (text) value.text.assign(text, static_cast<std::size_t>(size));
+  // Every key the file holds, into out; values that are neither an int nor a text read as missing.
+  int ReadAll(SavedValues& out) const {
+    StatementUse use(all);
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+      // A key written by hand as a blob matches no text key the game asks for.
+      if (sqlite3_column_type(all, 0) != SQLITE_TEXT) continue;
+      const auto* keyText = static_cast<const char*>(sqlite3_column_blob(all, 0));
+      std::string key = keyText ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(all, 0))) : "";
+      SavedValue value;
+      if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+        value.number = sqlite3_column_int64(all, 1);
+      } else if (sqlite3_column_type(all, 2) == SQLITE_TEXT) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(all, 2));
+        const int size = sqlite3_column_bytes(all, 2);
+        value.text = text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+      } else {
+        continue;
       }
-    } else if (rc != SQLITE_DONE) {
-      Log::Error("settings store: could not read '" + key + "': " + sqlite3_errmsg(db));
+      out.insert_or_assign(std::move(key), std::move(value));
     }
-    return value;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
   bool PutInt(const std::string& key, int number) const {
@@ -345,7 +344,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<Connection> connection, bool inMemory)
-    : connection_(std::move(connection)), inMemory_(inMemory) {}
+    : connection_(std::move(connection)), inMemory_(inMemory) {
+  if (connection_) saved_ = std::move(connection_->loaded);
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -355,25 +356,28 @@ const SettingsStore::PendingWrite* SettingsStore::FindPending(const std::string&
   return nullptr;
 }
 
+const SettingsStore::SavedValue* SettingsStore::FindSaved(const std::string& key) const {
+  if (!connection_ || clearAll_) return nullptr;
+  auto it = saved_.find(key);
+  return it == saved_.end() ? nullptr : &it->second;
+}
+
 int SettingsStore::GetInt(const std::string& key, int fallback) const {
   if (const PendingWrite* held = FindPending(key)) return held->number.value_or(fallback);
-  if (!connection_ || clearAll_) return fallback;
-  const Connection::Value value = connection_->Find(key);
-  if (value.kind != Connection::Value::Kind::Int) return fallback;
+  const SavedValue* value = FindSaved(key);
+  if (!value || !value->number) return fallback;
   // Only a hand-edited file can hold a number this large; it reads as unset rather than wrapped.
-  if (value.number < std::numeric_limits<int>::min() || value.number > std::numeric_limits<int>::max())
+  if (*value->number < std::numeric_limits<int>::min() || *value->number > std::numeric_limits<int>::max())
     return fallback;
-  return static_cast<int>(value.number);
+  return static_cast<int>(*value->number);
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) { Hold({key, value, std::nullopt}); }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
   if (const PendingWrite* held = FindPending(key)) return held->text.value_or(fallback);
-  if (!connection_ || clearAll_) return fallback;
-  Connection::Value value = connection_->Find(key);
-  if (value.kind != Connection::Value::Kind::Text) return fallback;
-  return std::move(value.text);
+  const SavedValue* value = FindSaved(key);
+  return value && value->text ? *value->text : fallback;
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
@@ -382,7 +386,7 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 
 bool SettingsStore::HasKey(const std::string& key) const {
   if (const PendingWrite* held = FindPending(key)) return !held->deleted();
-  return connection_ && !clearAll_ && connection_->Find(key).kind != Connection::Value::Kind::Missing;
+  return FindSaved(key) != nullptr;
 }
 
 void SettingsStore::DeleteKey(const std::string& key) { Hold({key, std::nullopt, std::nullopt}); }
@@ -420,6 +424,8 @@ void SettingsStore::Flush() {
   std::vector<std::string> clearedKeys;
   if (!connection_->Commit(clearAll_, pending_, trace_ ? &clearedKeys : nullptr))
     return SayCannotSave(connection_->lastError);
+  if (clearAll_) saved_.clear();
+  for (const PendingWrite& write : pending_) Remember(write);
   // Traced only once on disk, in the order the game made them.
   for (const std::string& key : clearedKeys) EmitStore(trace_, key, nullptr);
   for (const PendingWrite& write : pending_) {
@@ -435,6 +441,13 @@ void SettingsStore::Flush() {
     Log::Info(line);
     failureSaid_.clear();
   }
+}
+
+void SettingsStore::Remember(const PendingWrite& write) {
+  if (write.deleted())
+    saved_.erase(write.key);
+  else
+    saved_.insert_or_assign(write.key, SavedValue{write.number, write.text});
 }
 
 // Standard error hears of each new reason once, not of every write that meets the same one.

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cakery {
 
 class Trace;
 
-// The player's saved settings and progress: ints and texts under text keys, kept in one SQLite file.
+// The player's saved settings and progress: ints and texts under text keys, kept in one SQLite file. The file is
+// read once, when opened; reads are answered from memory, and every write goes to the file before it returns.
 class SettingsStore {
  public:
   // Opens or creates the store, never returning null: a damaged file is moved aside and replaced; a file
@@ -60,7 +63,17 @@ class SettingsStore {
     bool deleted() const { return !number && !text; }
   };
 
+  // A value as the file holds it; an int out of range or a text, as a hand-edited file may have.
+  struct SavedValue {
+    std::optional<std::int64_t> number;
+    std::optional<std::string> text;
+  };
+  using SavedValues = std::unordered_map<std::string, SavedValue>;
+
   SettingsStore(std::unique_ptr<Connection> connection, bool inMemory);
+
+  const SavedValue* FindSaved(const std::string& key) const;
+  void Remember(const PendingWrite& write);
 
   const PendingWrite* FindPending(const std::string& key) const;
   void Hold(PendingWrite write);
@@ -69,6 +82,7 @@ class SettingsStore {
   void TellPlayerOnce();
 
   std::unique_ptr<Connection> connection_;
+  SavedValues saved_;  // what the file holds, kept in step with every write that reaches it
   bool inMemory_ = false;
   Trace* trace_ = nullptr;
   std::vector<PendingWrite> pending_;

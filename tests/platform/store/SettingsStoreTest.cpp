@@ -183,7 +183,61 @@ TEST_F(SettingsStoreTest, WriteIsCommittedWhenItReturns) {
   EXPECT_EQ(reader->GetInt("coins"), 15);
   EXPECT_EQ(reader->GetString("baker"), "Poppy");
   writer->DeleteKey("coins");
-  EXPECT_FALSE(reader->HasKey("coins"));
+  // A store reads the file once, when it opens, so a fresh one looks.
+  EXPECT_FALSE(SettingsStore::Open(File())->HasKey("coins"));
+}
+
+// Reads come from the store's memory: after every kind of write they agree with what a fresh open finds on disk,
+// except while a refused write is held, which the running game reads back and the disk does not have yet.
+TEST_F(SettingsStoreTest, ReadsFromMemoryAgreeWithTheDiskAfterEveryKindOfWrite) {
+  const std::vector<std::string> keys = {"coins", "baker", "Vib", "level"};
+  const auto reads = [&](const SettingsStore& s) {
+    std::vector<std::string> out;
+    for (const std::string& key : keys)
+      out.push_back(key + (s.HasKey(key) ? "=" : " missing ") + std::to_string(s.GetInt(key, -1)) + "/" +
+                    s.GetString(key, "-"));
+    return out;
+  };
+  const auto onDisk = [&] { return reads(*SettingsStore::Open(File())); };
+  auto store = SettingsStore::Open(File());
+  RawDatabase other(File());
+  const struct {
+    const char* name;
+    std::function<void()> write;
+  } writes[] = {
+      {"SetInt", [&] { store->SetInt("coins", 7); }},
+      {"SetString", [&] { store->SetString("baker", "Poppy"); }},
+      {"a text over an int", [&] { store->SetString("coins", "seven"); }},
+      {"an int over a text", [&] { store->SetInt("baker", 2); }},
+      {"DeleteKey", [&] { store->DeleteKey("baker"); }},
+      {"Batch", [&] { store->Batch([&] {
+         store->SetInt("Vib", 1);
+         store->SetInt("level", 3);
+         store->DeleteKey("coins");
+       }); }},
+      {"DeleteAll", [&] { store->DeleteAll(); }},
+      {"after DeleteAll", [&] { store->SetInt("Vib", 0); }},
+  };
+  for (const auto& [name, write] : writes) {
+    SCOPED_TRACE(name);
+    write();
+    EXPECT_EQ(reads(*store), onDisk());
+  }
+
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  store->SetInt("Vib", 1);
+  store->SetString("baker", "Bun");
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  const std::vector<std::string> held = reads(*store);
+  EXPECT_EQ(held[1], "baker=-1/Bun");
+  EXPECT_EQ(held[2], "Vib=1/-");
+  EXPECT_NE(held, onDisk()) << "the refused writes are only in memory";
+  store->Save();
+  EXPECT_EQ(reads(*store), held);
+  EXPECT_EQ(onDisk(), held);
+
+  store.reset();
+  EXPECT_EQ(reads(*SettingsStore::Open(File())), held);
 }
 
 TEST_F(SettingsStoreTest, KeysAndValuesWithSqlMetacharactersAreStoredVerbatim) {
