@@ -1,5 +1,7 @@
 #include "app/InputPlayer.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -15,6 +17,9 @@ GesturePlayer::Kind GestureOf(InputAction::Kind kind) {
     case InputAction::Kind::Tap: return GesturePlayer::Kind::Tap;
     case InputAction::Kind::Hold: return GesturePlayer::Kind::Hold;
     case InputAction::Kind::Drag: return GesturePlayer::Kind::Drag;
+    case InputAction::Kind::Key:
+    case InputAction::Kind::FocusLost:
+    case InputAction::Kind::FocusGained: break;
   }
   return GesturePlayer::Kind::Tap;
 }
@@ -30,6 +35,8 @@ void InputPlayer::SceneStarted(const std::string& name) {
     part_ = &parts[nextPart_++];
     nextAction_ = 0;
     gestures_.Clear();
+    sceneClock_ = 0;
+    clockStarted_ = false;
   } else {
     part_ = nullptr;
   }
@@ -57,11 +64,15 @@ GesturePlayer::PointSource InputPlayer::PointOf(const InputTarget& target, int l
   };
 }
 
+// The script's clock is the scene's game time, and real time while the game is paused: a script that pauses the
+// game (focus-lost, the back key) goes on to the action that resumes it.
 void InputPlayer::Tick() {
+  const Time& time = engine_.time;
+  if (std::exchange(clockStarted_, true)) sceneClock_ += engine_.pause.Paused() ? time.unscaledDeltaTime : time.deltaTime;
   if (part_) {
-    double now = engine_.SceneTime();
-    while (nextAction_ < part_->actions.size() && part_->actions[nextAction_].at <= now + 1e-6) {
+    while (nextAction_ < part_->actions.size() && part_->actions[nextAction_].at <= sceneClock_ + 1e-6) {
       const InputAction& a = part_->actions[nextAction_++];
+      if (PlayAtOnce(a)) continue;
       GesturePlayer::Gesture g;
       g.kind = GestureOf(a.kind);
       g.from = PointOf(a.target, a.line);
@@ -71,6 +82,16 @@ void InputPlayer::Tick() {
     }
   }
   gestures_.Tick();
+}
+
+// Keys and focus changes happen in the frame they are due; the window's own events go the same way.
+bool InputPlayer::PlayAtOnce(const InputAction& a) {
+  switch (a.kind) {
+    case InputAction::Kind::Key: engine_.input().QueueKey(a.key); return true;
+    case InputAction::Kind::FocusLost: engine_.pause.Set(GamePause::Reason::WindowAway, true); return true;
+    case InputAction::Kind::FocusGained: engine_.pause.Set(GamePause::Reason::WindowAway, false); return true;
+    default: return false;
+  }
 }
 
 }  // namespace cakery

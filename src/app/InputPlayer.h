@@ -9,7 +9,8 @@ namespace cakery {
 
 class Engine;
 
-// Plays an input script: each part starts when its scene opens, each action at its time in that scene.
+// Plays an input script: each part starts when its scene opens, each action at its time in that scene (game
+// time, and real time while the game is paused).
 class InputPlayer {
  public:
   InputPlayer(Engine& engine, InputScript script);
@@ -23,6 +24,7 @@ class InputPlayer {
 
  private:
   GesturePlayer::PointSource PointOf(const InputTarget& target, int line) const;
+  bool PlayAtOnce(const InputAction& action);
 
   Engine& engine_;
   InputScript script_;
@@ -31,6 +33,8 @@ class InputPlayer {
   const InputScene* part_ = nullptr;
   size_t nextAction_ = 0;
   bool firstScene_ = true;
+  double sceneClock_ = 0;  // seconds of the part's scene, as the script counts them
+  bool clockStarted_ = false;
 };
 
 }  // namespace cakery

@@ -19,8 +19,9 @@ struct InputTarget {
 
 struct InputAction {
   double at = 0;  // seconds since the scene opened
-  enum class Kind { Press, Release, Move, Tap, Hold, Drag } kind = Kind::Tap;
-  InputTarget target;
+  enum class Kind { Press, Release, Move, Tap, Hold, Drag, Key, FocusLost, FocusGained } kind = Kind::Tap;
+  InputTarget target;  // pointer actions only
+  std::string key;     // Key only: "escape" or "space"
   InputTarget to;      // Drag only
   double seconds = 0;  // Hold and Drag only
   int line = 0;        // in the script, for messages about this action
@@ -46,7 +47,7 @@ class InputScriptError : public std::runtime_error {
   int line_;
 };
 
-// A scripted play-through: per scene, the presses, taps, holds and drags to make and when.
+// A scripted play-through: per scene, the presses, taps, holds, drags, keys and focus changes to make and when.
 class InputScript {
  public:
   static InputScript ParseFile(const std::filesystem::path& path);

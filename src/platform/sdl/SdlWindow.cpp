@@ -117,6 +117,8 @@ void SdlWindow::OnEvent(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_SPACE)
         engine_.input().QueueKey(Input::kSpaceKey);
+      else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        engine_.input().QueueKey(Input::kEscapeKey);
       else if (e.key.keysym.sym == SDLK_F11)
         ToggleFullscreen();
       else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && functionKey_)
