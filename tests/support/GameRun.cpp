@@ -55,8 +55,9 @@ void GameRun::Frames(int n) {
 }
 
 bool GameRun::RunUntilScene(const std::string& name, double maxSeconds) {
-  double until = engine().time.time + maxSeconds;
-  while (engine().time.time < until) {
+  // Real seconds: game time stands still while the game is paused.
+  double until = engine().time.unscaledTime + maxSeconds;
+  while (engine().time.unscaledTime < until) {
     Frames(1);
     if (engine().sceneName() == name) {
       Frames(1);  // the scene's first frame: it has started and the trace has announced it

@@ -43,7 +43,7 @@ class GameRun {
   GameObject& Find(const std::string& path);
 
   void Frames(int n);
-  // Steps until the scene has opened and run its first frame; false if not within the game-time limit.
+  // Steps until the scene has opened and run its first frame; false if not within the limit (real seconds).
   bool RunUntilScene(const std::string& name, double maxSeconds = 30);
   // Presses and releases at the object's centre, a few frames apart, through the input layer.
   void Tap(const std::string& path);
