@@ -18,7 +18,7 @@ class PausePanel : public Script {
   Ref<GameObject> Question;  // the yes/no question: go home, or quit in the menu
   Ref<HomeBtn> Home;         // the way home, as the home button goes
   std::string HomeScene = "Mainmenu";
-  bool Menu = false;         // the menu's form: back asks the question at once, and yes quits the game
+  bool Menu = false;  // the menu's form: back asks the question at once, and yes quits the game
 
   bool RunsWhilePaused() const override { return true; }
   void Update() override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,17 @@ namespace {
 
 using testing::GameRun;
 
-const char* const kMiniGames[] = {"1.StrawberryCut", "2.StrawberryBlend", "3.StrawberryCream", "4.CreamDecor",
-                                  "BatterMake", "OvenBake", "1.CaramelMaking", "2.CaramelCone", "3.CaramelCreamCake",
-                                  "4.CaramelDecor", "1.Dollpondant", "2.DollCakeCream", "3.BlueDollDressShape",
-                                  "4.PinkDollDecor", "5.YellowDollDecor", "6.BlueDollDecor", "5.Yellow2DollDecor"};
+// Every scene of the game's folder but the menus, the splash, the loading scene, the boot objects and the benches:
+// a new mini-game is checked as soon as it is there.
+std::vector<std::string> MiniGames() {
+  const std::set<std::string> notMiniGames = {"Boot",      "Demo",        "LoadingScene", "Mainmenu",
+                                              "Selection", "ServiceTest", "Splash"};
+  std::vector<std::string> scenes;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(CAKERY_TEST_DATA) + "/../../assets/scenes"))
+    if (std::string name = entry.path().stem().string(); !notMiniGames.count(name)) scenes.push_back(name);
+  std::sort(scenes.begin(), scenes.end());
+  return scenes;
+}
 
 // The game past its first launch, started in a scene; the back key goes in through the input layer.
 class BackKey : public ::testing::Test {
@@ -54,7 +64,9 @@ class BackKey : public ::testing::Test {
 
 // In every mini-game the back key opens the panel over a paused game, and again closes it; the bot's run goes on.
 TEST_F(BackKey, OpensThePausePanelInEveryMiniGameAndClosesIt) {
-  for (const char* scene : kMiniGames) {
+  const std::vector<std::string> scenes = MiniGames();
+  EXPECT_EQ(scenes.size(), 17u);
+  for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
     Start(scene);
     game->Frames(30);

@@ -15,9 +15,9 @@ bool GamePause::BeginFrame() { return std::exchange(paused_, reasons_ != 0) != p
 
 std::string GamePause::Names() const {
   constexpr std::pair<Reason, const char*> kPauseReasonNames[] = {{Reason::WindowAway, "window"},
-                                                                   {Reason::FullScreenAd, "ad"},
-                                                                   {Reason::ConsentDialog, "consent"},
-                                                                   {Reason::PausePanel, "panel"}};
+                                                                  {Reason::FullScreenAd, "ad"},
+                                                                  {Reason::ConsentDialog, "consent"},
+                                                                  {Reason::PausePanel, "panel"}};
   std::string names;
   for (auto [reason, name] : kPauseReasonNames)
     if (Holds(reason)) names += (names.empty() ? "" : " ") + std::string(name);

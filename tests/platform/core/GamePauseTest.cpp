@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -113,8 +113,15 @@ struct Kitchen {
     voice = engine.audio().Play("sounds/missing.wav");  // half a second of silence
   }
   Moment Now() {
-    return {engine.time.time, cook->updates, cook->steps, cook->frames, cook->rang, tray->transform.localPosition.x,
-            piece->transform.localPosition.y, engine.audio().IsPlaying(voice), animator->CurrentFrame()};
+    return {engine.time.time,
+            cook->updates,
+            cook->steps,
+            cook->frames,
+            cook->rang,
+            tray->transform.localPosition.x,
+            piece->transform.localPosition.y,
+            engine.audio().IsPlaying(voice),
+            animator->CurrentFrame()};
   }
   // The moments of the frames the game was given time in, over this many frames; before each frame, act.
   std::vector<Moment> Play(int frames, const std::function<void(Engine&, int)>& act) {
@@ -179,13 +186,14 @@ TEST_P(GamePauseTest, EveryMotionStandsStillAndGoesOnWhereItStood) {
   EXPECT_EQ(paused.engine.time.timeScale, 1) << "the pause is not the game's time scale";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, GamePauseTest,
-    ::testing::Values(PauseCase{"FocusLostOrMinimised", {PauseReason::WindowAway}},
-                      PauseCase{"FullScreenAd", {PauseReason::FullScreenAd}},
-                      PauseCase{"ConsentDialog", {PauseReason::ConsentDialog}}, PauseCase{"PausePanel", {PauseReason::PausePanel}},
-                      PauseCase{"AdThenWindowAway", {PauseReason::FullScreenAd, PauseReason::WindowAway}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reasons, GamePauseTest,
+                         ::testing::Values(PauseCase{"FocusLostOrMinimised", {PauseReason::WindowAway}},
+                                           PauseCase{"FullScreenAd", {PauseReason::FullScreenAd}},
+                                           PauseCase{"ConsentDialog", {PauseReason::ConsentDialog}},
+                                           PauseCase{"PausePanel", {PauseReason::PausePanel}},
+                                           PauseCase{"AdThenWindowAway",
+                                                     {PauseReason::FullScreenAd, PauseReason::WindowAway}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pause asked for in a frame takes hold at the next one; the trace says when and why.
 TEST(GamePause, TakesHoldAtTheNextFrameAndIsTraced) {
