@@ -11,6 +11,8 @@ void PausePanel::Describe(ClassBuilder<PausePanel>& c) {
   c.Field("Panel", &PausePanel::Panel)
       .Field("Question", &PausePanel::Question)
       .Field("Home", &PausePanel::Home)
+      .Field("HomeChoice", &PausePanel::HomeChoice)
+      .Field("SceneHome", &PausePanel::SceneHome)
       .Field("HomeScene", &PausePanel::HomeScene)
       .Field("Menu", &PausePanel::Menu)
       .Handler("Back", &PausePanel::Back)
@@ -44,7 +46,10 @@ void PausePanel::Back() {
     Open();
 }
 
-void PausePanel::Open() { Show(true, false); }
+void PausePanel::Open() {
+  if (HomeChoice) HomeChoice->SetActive(!SceneHome || SceneHome->activeSelf());
+  Show(true, false);
+}
 
 void PausePanel::Resume() { Show(false, false); }
 

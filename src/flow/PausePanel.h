@@ -17,6 +17,10 @@ class PausePanel : public Script {
   Ref<GameObject> Panel;     // the pause panel: resume and home
   Ref<GameObject> Question;  // the yes/no question: go home, or quit in the menu
   Ref<HomeBtn> Home;         // the way home, as the home button goes
+  Ref<GameObject> HomeChoice;  // the panel's home button
+  // The scene's own home button, if it has one: once the scene hides it (a finished cake, whose ways out are next
+  // and retry) the panel offers no way home either.
+  Ref<GameObject> SceneHome;
   std::string HomeScene = "Mainmenu";
   bool Menu = false;  // the menu's form: back asks the question at once, and yes quits the game
 

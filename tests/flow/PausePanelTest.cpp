@@ -159,6 +159,22 @@ TEST_F(BackKey, InTheMenuItAsksWhetherToQuitAndYesQuitsKeepingTheSaves) {
   EXPECT_EQ(SettingsStore::Open(dataDir + "/settings.db")->GetInt("Levels"), 3) << "the saves are kept";
 }
 
+// A finished cake hides the scene's home button, leaving next and retry: the pause panel then offers no way home.
+TEST_F(BackKey, AFinishedCakeOffersNoWayHomeOnThePanel) {
+  for (const char* scene : {"4.CreamDecor", "4.CaramelDecor", "4.PinkDollDecor"}) {
+    SCOPED_TRACE(scene);
+    Start(scene);
+    Back();
+    EXPECT_TRUE(game->Find("PausePanel/Panel/Card/Home").activeSelf()) << "mid-decoration home is there";
+    Back();
+    game->Find("Canvas/HomeBtn").SetActive(false);  // as the completion does
+    Back();
+    EXPECT_TRUE(Panel().activeSelf());
+    EXPECT_FALSE(game->Find("PausePanel/Panel/Card/Home").activeSelf());
+    EXPECT_TRUE(game->Find("PausePanel/Panel/Card/Resume").activeSelf());
+  }
+}
+
 // An ad on screen has the back key: nothing opens unseen behind it, and once it is gone the key opens the panel.
 TEST_F(BackKey, DoesNotOpenThePanelBehindAFullScreenAd) {
   Start("OvenBake");
