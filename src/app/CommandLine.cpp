@@ -20,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFooter =
+    "Keys in the window:\n"
+    "  Escape  pauses a cake (resume, or home after a question); in the menu, asks whether to quit\n"
+    "  F9      pretends the network is gone, and back\n"
+    "  F11     full screen, and back\n"
+    "\n"
     "Exit codes:\n"
     "  0  done\n"
     "  1  internal error\n"

@@ -17,7 +17,10 @@ GesturePlayer::Kind GestureOf(InputAction::Kind kind) {
     case InputAction::Kind::Hold: return GesturePlayer::Kind::Hold;
     case InputAction::Kind::Drag: return GesturePlayer::Kind::Drag;
     case InputAction::Kind::Offline:
-    case InputAction::Kind::Online: break;
+    case InputAction::Kind::Online:
+    case InputAction::Kind::Key:
+    case InputAction::Kind::FocusLost:
+    case InputAction::Kind::FocusGained: break;
   }
   return GesturePlayer::Kind::Tap;
 }
@@ -68,16 +71,14 @@ void InputPlayer::SetNetwork(bool online) {
   Log::Info(online ? "network back (input script)" : "network taken away (input script)");
 }
 
-// Real time since the scene opened, so a script can still press the retry button of a popup that pauses the game.
+// Real time since the scene opened, so a script goes on to the action that resumes a paused game (the
+// no-internet popup's retry, focus-gained, the back key).
 void InputPlayer::Tick() {
   if (part_) {
     double now = engine_.time.unscaledTime - partStartedAt_;
     while (nextAction_ < part_->actions.size() && part_->actions[nextAction_].at <= now + 1e-6) {
       const InputAction& a = part_->actions[nextAction_++];
-      if (a.kind == InputAction::Kind::Offline || a.kind == InputAction::Kind::Online) {
-        SetNetwork(a.kind == InputAction::Kind::Online);
-        continue;
-      }
+      if (PlayAtOnce(a)) continue;
       GesturePlayer::Gesture g;
       g.kind = GestureOf(a.kind);
       g.from = PointOf(a.target, a.line);
@@ -87,6 +88,18 @@ void InputPlayer::Tick() {
     }
   }
   gestures_.Tick();
+}
+
+// Keys, focus changes and the network happen in the frame they are due; the window's own events go the same way.
+bool InputPlayer::PlayAtOnce(const InputAction& a) {
+  switch (a.kind) {
+    case InputAction::Kind::Offline: SetNetwork(false); return true;
+    case InputAction::Kind::Online: SetNetwork(true); return true;
+    case InputAction::Kind::Key: engine_.input().QueueKey(a.key); return true;
+    case InputAction::Kind::FocusLost: engine_.pause.Set(GamePause::Reason::WindowAway, true); return true;
+    case InputAction::Kind::FocusGained: engine_.pause.Set(GamePause::Reason::WindowAway, false); return true;
+    default: return false;
+  }
 }
 
 }  // namespace cakery

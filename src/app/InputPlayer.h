@@ -9,7 +9,8 @@ namespace cakery {
 
 class Engine;
 
-// Plays an input script: each part starts when its scene opens, each action at its time in that scene.
+// Plays an input script: each part starts when its scene opens, each action at its time in that scene (game
+// time, and real time while the game is paused).
 class InputPlayer {
  public:
   InputPlayer(Engine& engine, InputScript script);
@@ -24,6 +25,7 @@ class InputPlayer {
  private:
   GesturePlayer::PointSource PointOf(const InputTarget& target, int line) const;
   void SetNetwork(bool online);
+  bool PlayAtOnce(const InputAction& action);
 
   Engine& engine_;
   InputScript script_;

@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -52,7 +53,18 @@ constexpr ActionShape kScriptActions[] = {
     {"drag", InputAction::Kind::Drag, 3, "TARGET TO_TARGET SECONDS"},
     {"offline", InputAction::Kind::Offline, 0, "nothing"},
     {"online", InputAction::Kind::Online, 0, "nothing"},
+    {"key", InputAction::Kind::Key, 1, "KEY (escape or space)"},
+    {"focus-lost", InputAction::Kind::FocusLost, 0, "nothing"},
+    {"focus-gained", InputAction::Kind::FocusGained, 0, "nothing"},
 };
+
+constexpr std::string_view kScriptKeys[] = {"escape", "space"};
+
+bool IsPointerAction(InputAction::Kind kind) {
+  return kind != InputAction::Kind::Key && kind != InputAction::Kind::FocusLost &&
+         kind != InputAction::Kind::FocusGained && kind != InputAction::Kind::Offline &&
+         kind != InputAction::Kind::Online;
+}
 
 class Parser {
  public:
@@ -124,7 +136,8 @@ class Parser {
     action.at = *at;
     action.kind = shape->kind;
     action.line = line_;
-    if (wanted > 0) action.target = ParseTarget(tokens[3]);
+    if (shape->kind == InputAction::Kind::Key) action.key = ParseKey(tokens[3]);
+    if (IsPointerAction(shape->kind)) action.target = ParseTarget(tokens[3]);
     if (shape->kind == InputAction::Kind::Drag) action.to = ParseTarget(tokens[4]);
     if (wanted > 1) action.seconds = ParseSeconds(shape->name, tokens[3 + wanted - 1]);
     actions.push_back(std::move(action));
@@ -137,6 +150,14 @@ class Parser {
       Fail(std::string(actionName) + " seconds " + Quoted(text) + " must be a positive number");
     }
     return *seconds;
+  }
+
+  std::string ParseKey(std::string_view text) const {
+    std::string key(text);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view known : kScriptKeys)
+      if (key == known) return key;
+    Fail("unknown key " + Quoted(text) + " (the keys are escape and space)");
   }
 
   InputTarget ParseTarget(std::string_view text) const {

@@ -19,9 +19,11 @@ struct InputTarget {
 
 struct InputAction {
   double at = 0;  // seconds since the scene opened, counted while the game is paused too
-  // Offline and Online take the device's network away and give it back, as the window's F9 key does.
-  enum class Kind { Press, Release, Move, Tap, Hold, Drag, Offline, Online } kind = Kind::Tap;
-  InputTarget target;  // none for Offline and Online
+  // Offline and Online take the device's network away and give it back, as the window's F9 key does; Key presses
+  // a key, FocusLost and FocusGained take the window's focus away and give it back.
+  enum class Kind { Press, Release, Move, Tap, Hold, Drag, Offline, Online, Key, FocusLost, FocusGained } kind = Kind::Tap;
+  InputTarget target;  // pointer actions only
+  std::string key;     // Key only: "escape" or "space"
   InputTarget to;      // Drag only
   double seconds = 0;  // Hold and Drag only
   int line = 0;        // in the script, for messages about this action
@@ -47,7 +49,7 @@ class InputScriptError : public std::runtime_error {
   int line_;
 };
 
-// A scripted play-through: per scene, the presses, taps, holds and drags to make and when.
+// A scripted play-through: per scene, the presses, taps, holds, drags, keys and focus changes to make and when.
 class InputScript {
  public:
   static InputScript ParseFile(const std::filesystem::path& path);

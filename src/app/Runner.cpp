@@ -8,7 +8,6 @@
 
 #include "app/FrameStats.h"
 #include "app/Session.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
@@ -101,13 +100,13 @@ int RunInWindow(const RunOptions& options) {
     }
     if (window->TakeResized()) renderer->images().ScreenResized();
     if (window->TakeExposed()) renderer->RequestRedraw();
-    // While the player is away nothing moves and nothing sounds; back, the game goes on where it stood.
+    // While the player is away the game waits, silent; the ad and consent stand-ins keep their own clock.
     const bool away = window->Away();
-    if (away != engine.audio().IsAway()) {
-      engine.audio().SetAway(away);
+    if (away != engine.pause.Holds(GamePause::Reason::WindowAway)) {
+      engine.pause.Set(GamePause::Reason::WindowAway, away);
       Log::Info(away ? "the window is away: the game waits" : "the window is back: the game goes on");
     }
-    engine.Step(away ? 0.0 : std::chrono::duration<double>(start - previous).count());
+    engine.Step(std::chrono::duration<double>(start - previous).count());
     previous = start;
     renderer->Present();
     report.Record(engine, MillisecondsSince(start));

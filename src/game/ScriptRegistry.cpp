@@ -56,6 +56,7 @@
 #include "flow/Mainmenu.h"
 #include "flow/NextBtnDelay.h"
 #include "flow/SelectionObj.h"
+#include "flow/PausePanel.h"
 #include "flow/SettingsObj.h"
 #include "flow/Sound_Effect.h"
 #include "flow/Sound_Script_tw.h"
@@ -128,6 +129,7 @@ void RegisterGameScripts(ClassRegistry& registry) {
   registry.Register<play_AnimatePopup>("play_AnimatePopup");
   registry.Register<HomeBtn>("HomeBtn");
   registry.Register<SettingsObj>("SettingsObj");
+  registry.Register<PausePanel>("PausePanel");
   registry.Register<Sound_Effect>("Sound_Effect");
   registry.Register<BgSoundHandler>("BgSoundHandler");
   registry.Register<Sound_Script_tw>("Sound_Script_tw");

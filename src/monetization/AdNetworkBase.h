@@ -14,6 +14,8 @@ class AdsManager;
 // SDK's threads and are handed to the main thread through ThreadDispatcher before they touch any state.
 class AdNetworkBase : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   // Set on the main thread once the network's SDK has finished starting.
   bool isInitialized = false;
 

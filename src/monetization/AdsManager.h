@@ -52,6 +52,8 @@ struct FieldTraits<BannerPosition> : PlainField<BannerPosition> {
 // All of it runs on the main thread; SDK notifications reach it through ThreadDispatcher.
 class AdsManager : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   using RewardCallback = std::function<void()>;
 
   static constexpr const char* kVersion = "3.0.0";

@@ -9,6 +9,8 @@ namespace cakery {
 // by itself as soon as it loads.
 class AppOpenStandby : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   // True at the start of every run; cleared by the first qualifying touch.
   static bool flag;
   // Unscaled seconds since the panel started.

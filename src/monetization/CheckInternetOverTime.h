@@ -10,6 +10,8 @@ namespace cakery {
 // Tests the connection about once a second of real time and reports each change.
 class CheckInternetOverTime : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   std::function<void(bool)> statusChanged;
   float timer = -1;
   bool status = true;

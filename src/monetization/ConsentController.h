@@ -16,6 +16,8 @@ class ConsentSdk;
 // launch can start ads without waiting for the form.
 class ConsentController : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   // Receives an error text, or nothing on success.
   using Completion = std::function<void(std::optional<std::string>)>;
 

@@ -11,6 +11,8 @@ namespace cakery {
 // the bottom-right corner for 10 s; its fifth press switches the service's logs on for good.
 class MonetizationDebugger : public Script {
  public:
+  // The ad service keeps its own clock while the game is paused behind its ads and forms.
+  bool RunsWhilePaused() const override { return true; }
   static constexpr double kLifetime = 10;
   static constexpr int kPressesToEnable = 5;
   static constexpr const char* kLabel = "Use Logs";

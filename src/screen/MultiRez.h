@@ -26,6 +26,8 @@ class MultiRez : public Script {
   void Start() override;
   // A window resized to another shape is a new screen: the scene-start rules run again for it.
   void Update() override;
+  // A window resized or turned while the game is paused is fitted at once, behind the panel or the ad.
+  bool RunsWhilePaused() const override { return true; }
 
   // The camera half-height the scene-start rules give for an aspect.
   static float CameraSizeFor(float aspect);

@@ -61,14 +61,19 @@ class AdBreakPanel : public LiveAdsFixture {
     LiveFrames(1);
   }
 
-  // Calls LoadAd and returns the game seconds until the panel hid itself, or -1 if it stayed up for a second.
+  // Calls LoadAd and returns the game seconds until the panel hid itself, or -1 if it stayed up for three seconds
+  // (an ad on screen holds the game's time, not the real time kept in realSeconds).
   double LoadAdAndTimeTheHide() {
     panel->SetActive(true);
     double requestedAt = engine.time.time;
+    double requestedReal = engine.time.unscaledTime;
     anim->LoadAd();
-    for (int i = 0; i < 60 && panel->activeSelf(); ++i) LiveFrames(1);
+    for (int i = 0; i < 180 && panel->activeSelf(); ++i) LiveFrames(1);
+    realSeconds = engine.time.unscaledTime - requestedReal;
     return panel->activeSelf() ? -1 : engine.time.time - requestedAt;
   }
+
+  double realSeconds = 0;
 
   GameObject* panel = nullptr;
   AnimCom* anim = nullptr;
@@ -134,7 +139,8 @@ TEST_F(AdBreakPanel, NoFlagIsTheLoadingScenesBreakAndLeavesThePanelToIt) {
   EXPECT_EQ(Flags(), std::vector<bool>(Rows().size(), false));
 }
 
-TEST_F(AdBreakPanel, ShownInterstitialDoesNotHoldTheSceneBack) {
+// The scene waits behind the ad, so nothing of it plays unseen, and goes on its 0.1 s of play after the ad closed.
+TEST_F(AdBreakPanel, AShownInterstitialHoldsTheSceneUntilItCloses) {
   StartAds();
   BuildScenes();
   OvenBake::OvenAd = true;
@@ -143,9 +149,10 @@ TEST_F(AdBreakPanel, ShownInterstitialDoesNotHoldTheSceneBack) {
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0]["placement"], "OvenScene");
   EXPECT_EQ(shows[0]["network"], "direct");
-  EXPECT_TRUE(sdks->FullScreenAdShowing()) << "the scene resumes under the ad";
+  EXPECT_FALSE(sdks->FullScreenAdShowing()) << "the scene resumes once the ad is gone";
+  EXPECT_GE(realSeconds, 1.0) << "it waited out the whole ad, a second on screen";
   EXPECT_GE(hiddenAfter, AnimCom::kContinueDelay - 1e-9);
-  EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9);
+  EXPECT_LE(hiddenAfter, AnimCom::kContinueDelay + kDt + 1e-9) << "game time stood still behind the ad";
 }
 
 TEST_F(AdBreakPanel, SpacedOutInterstitialIsSkippedAndTheSceneStillResumes) {

@@ -228,7 +228,8 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndExitCodes) {
     EXPECT_FALSE(result.ShouldRun());
     EXPECT_EQ(result.exitCode, kExitDone);
     for (const char* word : {"--headless", "--data-dir", "--fixed-dt", "--autoplay", "--screen", "--version", "0  done",
-                             "1  internal error", "2  bad usage", "3  bad data", "4  a stop condition"}) {
+                             "1  internal error", "2  bad usage", "3  bad data", "4  a stop condition", "Escape  pauses",
+                             "F9 ", "F11 "}) {
       EXPECT_NE(result.text.find(word), std::string::npos) << word << " missing from:\n" << result.text;
     }
   }

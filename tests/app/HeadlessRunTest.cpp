@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,33 @@ TEST(HeadlessRun, AnInputScriptRunPrintsItsTraceAndRepeatsExactly) {
   EXPECT_EQ(first.out, second.out) << "a seeded run with a fixed frame time repeats frame for frame";
   // The recorded trace of this run: any change to frame timing, routing or event order shows here.
   EXPECT_EQ(first.out, ReadFile(kAssets + "/kitchen.trace.jsonl"));
+}
+
+// The script's focus-lost holds the game's clock for the two seconds the window is away; the script's own clock
+// runs on to its focus-gained, and the run repeats exactly.
+TEST(HeadlessRun, AScriptedFocusLossHoldsTheGameAndRepeatsExactly) {
+  auto awayRun = [] {
+    std::vector<std::string> args = KitchenRun(testing::FreshTempDir("away"));
+    args[8] = kAssets + "/kitchen-away.input";
+    return RunCakery(args);
+  };
+  auto first = awayRun();
+  auto second = awayRun();
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  std::vector<nlohmann::json> pauses;
+  double donePressedAt = -1;
+  std::istringstream lines(first.out);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.value("ev", "") == "pause") pauses.push_back(event);
+    if (event.value("ev", "") == "press" && event.value("path", "") == "Canvas/Done") donePressedAt = event["t"];
+  }
+  ASSERT_EQ(pauses.size(), 2u) << first.out;
+  EXPECT_EQ(pauses[0]["why"], "window");
+  EXPECT_NEAR(pauses[1]["t"].get<double>() - pauses[0]["t"].get<double>(), 1.0 / 60, 1e-3)
+      << "the game time of the resuming frame only: none passed while away";
+  EXPECT_NEAR(donePressedAt, 1.0, 0.02) << "3 s into the script, 2 of them away";
 }
 
 TEST(HeadlessRun, TheBotPlaysAScenesAutoplaySteps) {

@@ -106,6 +106,17 @@ TEST(InputScriptTest, ParsesAWellFormedScriptIntoScenePartsInOrder) {
   }
 }
 
+TEST(InputScriptTest, KeysAndFocusChangesTakeNoTarget) {
+  const InputScript script =
+      InputScript::ParseText("at 1 key Escape\nat 2 focus-lost\nat 4 focus-gained\nat 5 key space\n", "keys.txt");
+  ASSERT_EQ(script.Scenes().size(), 1u);
+  std::vector<InputAction> expected = {Action(1, 1, K::Key, {}), Action(2, 2, K::FocusLost, {}),
+                                       Action(3, 4, K::FocusGained, {}), Action(4, 5, K::Key, {})};
+  expected[0].key = "escape";
+  expected[3].key = "space";
+  EXPECT_EQ(script.Scenes()[0].actions, expected);
+}
+
 TEST(InputScriptTest, ScenePartsAreKeptEvenWhenEmptyOrRepeated) {
   struct Case {
     const char* text;
@@ -183,6 +194,9 @@ TEST(InputScriptTest, MalformedLinesNameTheLineAndTheProblem) {
       {"at 1 tap screen:1,", 1, "coordinate \"\" is not a number"},
       {"at 1 tap screen:1,2,3", 1, "coordinate \"2,3\" is not a number"},
       {"at 1 drag @A world:1,y 1", 1, "coordinate \"y\" is not a number"},
+      {"at 1 key", 1, "missing arguments: \"key\" takes KEY"},
+      {"at 1 key tab", 1, "unknown key \"tab\" (the keys are escape and space)"},
+      {"at 1 focus-lost @Window", 1, "too many arguments: \"focus-lost\" takes nothing, and \"@Window\" is left over"},
       {"scene", 1, "missing scene name"},
       {"scene Menu Shop", 1, "too many arguments: \"scene\" takes NAME, and \"Shop\" is left over"},
       {"at 1 offline @Router", 1, "too many arguments: \"offline\" takes nothing, and \"@Router\" is left over"},

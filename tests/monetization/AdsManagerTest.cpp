@@ -31,7 +31,7 @@ TEST_F(AdsManagerFixture, InterstitialsAreSpacedByTheRecordsDelayWhicheverPlacem
 
   ads.ShowInterstitial("OvenScene");
   EXPECT_EQ(AdOps("show", "interstitial", "mediation"), 1);
-  RunFor(2);  // closed by now, and the next one loaded
+  RunFor(2);  // 1.5 s of ad, closed, then 0.5 s of play; the next one is loaded
   ASSERT_TRUE(Mediation().IsReady(AdUnitFormat::Interstitial));
   EXPECT_FALSE(ads.HasInterstitial());
   EXPECT_FALSE(ads.ReadyForNextInterstitial());
@@ -39,7 +39,9 @@ TEST_F(AdsManagerFixture, InterstitialsAreSpacedByTheRecordsDelayWhicheverPlacem
   ads.ShowInterstitial("SceneComplete");
   EXPECT_EQ(AdOps("show", "interstitial"), 1) << "a second placement is held back too";
 
-  RunFor(2.1);  // just past 4 s after the first show
+  RunFor(3.4);  // 3.9 s of play since the first show: the game's time stood still behind the ad
+  EXPECT_FALSE(ads.HasInterstitial());
+  RunFor(0.2);  // just past 4 s of game time
   EXPECT_TRUE(ads.HasInterstitial());
   ads.ShowInterstitial("SceneComplete");
   EXPECT_EQ(AdOps("show", "interstitial"), 2);

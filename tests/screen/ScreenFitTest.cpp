@@ -153,6 +153,13 @@ TEST_F(ScreenFit, AWindowResizedToAnotherShapeIsFittedAgain) {
     Frames(1);
     EXPECT_FLOAT_EQ(camera->orthographicSize, size) << w << "x" << h;
   }
+  // Full screen with the pause panel up: the scene behind it is fitted at once, not when the game goes on.
+  engine.pause.Set(GamePause::Reason::PausePanel, true);
+  Frames(1);
+  Screen(1280, 800);
+  Frames(1);
+  EXPECT_TRUE(engine.pause.Paused());
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.0f);
 }
 
 TEST_F(ScreenFit, WideScreensThatMustNotStretchOnlyGetTheCameraSize) {

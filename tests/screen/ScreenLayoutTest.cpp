@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -153,6 +154,59 @@ TEST_P(ScreenLayout, EveryTouchAndHintLiesOnTheScreenAboveTheBanner) {
     EXPECT_GT(presses, 0) << "the bot found nothing to touch";
   }
 }
+
+// The back key's panel and its question, in a mini-game and in the menu: every button whole on the screen above the
+// banner, at least 48 dp each way, apart from the others, and reached by a press at its centre.
+class PausePanelLayout : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(PausePanelLayout, ItsButtonsFitEveryScreenAboveTheBanner) {
+  const Screen& screen = GetParam();
+  struct Step {
+    const char* scene;
+    std::vector<std::string> tap;  // before the buttons are looked at
+    std::vector<std::string> buttons;
+  };
+  const Step steps[] = {
+      {"1.StrawberryCut", {}, {"PausePanel/Panel/Card/Resume", "PausePanel/Panel/Card/Home"}},
+      {"1.StrawberryCut", {"PausePanel/Panel/Card/Home"}, {"PausePanel/Question/Card/Yes", "PausePanel/Question/Card/No"}},
+      {"Mainmenu", {}, {"PausePanel/Question/Card/Yes", "PausePanel/Question/Card/No"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.scene) + " " + step.buttons[0]);
+    GameRun::Setup setup = GameRun::StartingAt(step.scene);
+    setup.screenWidth = screen.width;
+    setup.screenHeight = screen.height;
+    setup.dpi = screen.dpi;
+    setup.keys = {{"PrivacyPolicy", 1}, {"Levels", 1}, {"VisibleLevels", 2}};
+    GameRun game(setup);
+    Engine& engine = game.engine();
+    ASSERT_TRUE(game.RunUntilScene(step.scene, 5));
+    engine.input().QueueKey(Input::kEscapeKey);
+    game.Frames(2);
+    for (const std::string& path : step.tap) game.Tap(path);
+    const float minPixels = 48.0f * static_cast<float>(screen.dpi) / 160.0f;
+    std::vector<Rect> taken;
+    for (const std::string& path : step.buttons) {
+      GameObject& button = game.Find(path);
+      ASSERT_TRUE(button.activeInHierarchy()) << path;
+      const Rect r = button.GetComponent<RectTransform>()->ScreenRect(engine.device);
+      EXPECT_GE(r.x, 0) << path;
+      EXPECT_GE(r.y, 0) << path;
+      EXPECT_LE(r.x + r.w, engine.device.screenWidth) << path;
+      EXPECT_LE(r.y + r.h, engine.device.GameHeight()) << path << " reaches into the banner's strip";
+      EXPECT_GE(std::min(r.w, r.h), minPixels) << path << " is too small to touch";
+      for (const Rect& other : taken)
+        EXPECT_TRUE(r.x >= other.x + other.w || other.x >= r.x + r.w || r.y >= other.y + other.h ||
+                    other.y >= r.y + r.h)
+            << path << " overlaps another button";
+      taken.push_back(r);
+      EXPECT_TRUE(engine.input().CanTakeInput(button)) << path << " is covered";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScreens, PausePanelLayout, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return info.param.Name(); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, ScreenLayout, ::testing::ValuesIn(AllCases()), [](const auto& info) {
   std::string name = info.param.scene + "_" + info.param.screen.Name();

@@ -99,20 +99,20 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 void AudioSystem::PauseAll() {
   if (paused_) return;
-  if (!away_) ApplyPause(true);
+  if (!held_) ApplyPause(true);
   paused_ = true;
 }
 
 void AudioSystem::ResumeAll() {
   if (!paused_) return;
-  if (!away_) ApplyPause(false);
+  if (!held_) ApplyPause(false);
   paused_ = false;
 }
 
-void AudioSystem::SetAway(bool away) {
-  if (away == away_) return;
-  if (!paused_) ApplyPause(away);
-  away_ = away;
+void AudioSystem::SetHeld(bool held) {
+  if (held == held_) return;
+  if (!paused_) ApplyPause(held);
+  held_ = held;
 }
 
 void AudioSystem::FollowClock(const Time& clock) {

@@ -65,10 +65,10 @@ class AudioSystem : public Tracked {
   void PauseAll();
   void ResumeAll();
   bool IsPaused() const { return paused_; }
-  // Holds every voice while the game's window is away (hidden or not focused), apart from PauseAll: coming back
-  // resumes only what going away held.
-  void SetAway(bool away);
-  bool IsAway() const { return away_; }
+  // Holds every voice while the engine pauses the game (GamePause), apart from PauseAll: resuming the game resumes
+  // only what the pause held.
+  void SetHeld(bool held);
+  bool IsHeld() const { return held_; }
 
   // Counts voices' lengths in this game clock from now on (the engine's Time; kept by reference).
   void FollowClock(const Time& clock);
@@ -95,7 +95,7 @@ class AudioSystem : public Tracked {
   const Time* clock_ = nullptr;
   float master_ = 1;
   bool paused_ = false;
-  bool away_ = false;
+  bool held_ = false;
 };
 
 }  // namespace cakery

@@ -54,6 +54,7 @@ void Engine::SetStore(std::unique_ptr<SettingsStore> store) {
 void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
   audio_ = std::move(audio);
   audio_->FollowClock(time);
+  audio_->SetHeld(pause.Paused());
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -128,11 +129,16 @@ void Engine::Quit(int exitCode) {
 }
 
 void Engine::Step(double dt) {
+  const bool pauseChanged = pause.BeginFrame();
+  const bool paused = pause.Paused();
+  // Before the clock moves, so the sound's own clock counts exactly the frames the game is given.
+  if (pauseChanged) audio_->SetHeld(paused);
   if (firstFrame_)
     firstFrame_ = false;
   else
-    time.Advance(dt);
+    time.Advance(dt, paused);
   trace.SetTime(time.time);
+  if (pauseChanged) trace.Emit("pause", {{"paused", paused}, {"why", pause.Names()}});
   if (sceneStartPending_) {
     sceneStartPending_ = false;
     sceneStartTime_ = time.time;
@@ -147,12 +153,14 @@ void Engine::Step(double dt) {
   std::vector<Script*> scripts = lists_.Scripts();
   RunStartsAndUpdates(scripts);
   for (Script* s : scripts)
-    if (!s->destroyPending_ && !s->gameObject().IsDestroyPending()) s->RunDue();
+    if (!s->destroyPending_ && !s->gameObject().IsDestroyPending() && Runs(*s)) s->RunDue();
 
-  tweens_->Update();
-  physics_->Step(time.deltaTime);
+  if (!paused) {
+    tweens_->Update();
+    physics_->Step(time.deltaTime);
+  }
   RunHooks(Phase::Physics);
-  AnimateComponents();
+  if (!paused) AnimateComponents();
   RunHooks(Phase::Dispatch);
   RunHooks(Phase::Draw);
   RunHooks(Phase::EndOfFrame);
@@ -184,13 +192,15 @@ void Engine::AnimateComponents() {
 
 void Engine::RunStartsAndUpdates(const std::vector<Script*>& scripts) {
   for (Script* s : scripts) {
-    if (s->started_ || s->destroyPending_ || !s->IsActiveAndEnabled()) continue;
+    if (s->started_ || s->destroyPending_ || !s->IsActiveAndEnabled() || !Runs(*s)) continue;
     s->started_ = true;
     s->Start();
   }
   for (Script* s : scripts)
-    if (s->started_ && !s->destroyPending_ && s->IsActiveAndEnabled()) s->Update();
+    if (s->started_ && !s->destroyPending_ && s->IsActiveAndEnabled() && Runs(*s)) s->Update();
 }
+
+bool Engine::Runs(const Script& script) const { return !pause.Paused() || script.RunsWhilePaused(); }
 
 void Engine::TearDown(GameObject& root) {
   // Everything in the tree sees OnDisable, then OnDestroy, before any of it is freed.

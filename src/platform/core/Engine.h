@@ -7,6 +7,7 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/FrameLists.h"
+#include "platform/core/GamePause.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -26,7 +27,8 @@ class Script;
 //
 // One frame, in order: input and pointer handlers; Update; due step sequences and timed calls; tweens;
 // physics; animators and effects; the main-thread dispatcher; drawing; deferred destruction; then a pending
-// scene replacement.
+// scene replacement. In a paused frame (GamePause) only input, the scripts that run while paused, the hooks,
+// drawing and destruction run.
 class Engine {
  public:
   enum class Phase { Input, Physics, Dispatch, Draw, EndOfFrame };
@@ -42,6 +44,7 @@ class Engine {
   static Engine* Current();
 
   Time time;
+  GamePause pause;
   Random random;
   Device device;
   Trace trace;
@@ -106,6 +109,8 @@ class Engine {
 
  private:
   void RunStartsAndUpdates(const std::vector<Script*>& scripts);
+  // Whether the script gets its Start, Update, sequences and timed calls this frame.
+  bool Runs(const Script& script) const;
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void ReplaceScene();

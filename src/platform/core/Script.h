@@ -48,6 +48,10 @@ class Script : public Component {
   virtual void OnPointerUp(const PointerEvent&) {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(const Collision2D&) {}
+  // A script that must not wait for a paused game (the ad service, the pause panel) answers true: it keeps its
+  // Update, sequences and timed calls while GamePause holds the rest. Its waits on game time still wait for the
+  // game; real-time waits and the unscaled clock do not.
+  virtual bool RunsWhilePaused() const { return false; }
 
   // Runs the sequence now up to its first wait; the frame loop resumes it. It ends with this script.
   void StartSequence(StepSequence sequence);

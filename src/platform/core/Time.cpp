@@ -4,10 +4,10 @@
 
 namespace cakery {
 
-void Time::Advance(double dt) {
+void Time::Advance(double dt, bool paused) {
   double frame = std::clamp(dt, 0.0, kMaxFrameTime);
   unscaledDeltaTime = frame;
-  deltaTime = frame * timeScale;
+  deltaTime = paused ? 0 : frame * timeScale;
   unscaledTime += unscaledDeltaTime;
   time += deltaTime;
   ++frameCount;

@@ -32,6 +32,7 @@ class Input {
   void QueueRelease(Vec2 screen, int pointerId = 0) { queue_.push_back({Phase::Release, pointerId, screen}); }
   // Keys by name ("space", "escape"), queued by the window and seen for the one frame after.
   static constexpr const char* kSpaceKey = "space";
+  static constexpr const char* kEscapeKey = "escape";  // Escape, and a phone's back key
   void QueueKey(const std::string& key) { keyQueue_.push_back(key); }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   // Delivers the queued events, then drags for pointers still held.

@@ -100,6 +100,25 @@ void SdlWindow::Pointer(Input::Phase phase, int pointerId, Vec2 screen) {
   }
 }
 
+// Only a window that has had the focus can lose it: a desktop or driver that never gives the focus never holds the
+// game. A minimised or hidden window stays away until it is back on the screen, whatever focus it is given there
+// (a window manager may hand the focus to an iconified window), and back on the screen until it has the keys.
+void SdlWindow::FollowPresence(uint8_t event) {
+  if (event == SDL_WINDOWEVENT_FOCUS_GAINED) hadFocus_ = true;
+  if (!hadFocus_) return;
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true, unfocused_ = true; break;
+    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true, unfocused_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimised_ = false, hidden_ = false; break;
+    default: break;
+  }
+  away_ = unfocused_ || minimised_ || hidden_;
+}
+
 void SdlWindow::OnEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: closed_ = true; break;
@@ -109,17 +128,14 @@ void SdlWindow::OnEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         exposed_ = true;
-      // Only a window that has had the focus can lose it: a desktop or driver that never gives the focus never
-      // holds the game.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hadFocus_ = true, away_ = false;
-      if (hadFocus_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                        e.window.event == SDL_WINDOWEVENT_HIDDEN))
-        away_ = true;
+      FollowPresence(e.window.event);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_SPACE)
         engine_.input().QueueKey(Input::kSpaceKey);
+      else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        engine_.input().QueueKey(Input::kEscapeKey);
       else if (e.key.keysym.sym == SDLK_F11)
         ToggleFullscreen();
       else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && functionKey_)

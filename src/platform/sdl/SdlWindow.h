@@ -51,6 +51,7 @@ class SdlWindow {
  private:
   SdlWindow(Engine& engine, SDL_Window* window);
   void OnEvent(const SDL_Event& event);
+  void FollowPresence(uint8_t windowEvent);
   void Pointer(Input::Phase phase, int pointerId, Vec2 screen);
   void SyncSize();
   Vec2 FromWindowPoints(int x, int y) const;
@@ -67,6 +68,9 @@ class SdlWindow {
   bool exposed_ = true;
   bool away_ = false;
   bool hadFocus_ = false;
+  bool unfocused_ = false;
+  bool minimised_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace cakery

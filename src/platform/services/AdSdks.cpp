@@ -10,6 +10,7 @@ AdSdks* current = nullptr;
 
 AdSdks::AdSdks(Engine& engine, const AdSdkConfig& config, Options options)
     : engine_(engine),
+      engineLife_(&engine.persistentRoot()),
       config_(config),
       headless_(options.headless),
       overlay_(std::make_unique<AdOverlay>(engine)),
@@ -25,16 +26,30 @@ AdSdks::AdSdks(Engine& engine, const AdSdkConfig& config, Options options)
   std::weak_ptr<bool> alive = alive_;
   // Before drawing, so the ImmediateUi buttons are declared in the frame they are drawn in.
   engine.AddHook(Engine::Phase::Physics, [this, alive] {
-    if (alive.lock()) DeclareUi();
+    if (!alive.lock()) return;
+    DeclareUi();
+    HoldTheGame();
   });
   // After the dispatcher's drain, so what is posted now is drained next frame, in every run alike.
   engine.AddHook(Engine::Phase::EndOfFrame, [this, alive] {
-    if (alive.lock()) Tick(engine_.time.unscaledTime);
+    if (!alive.lock()) return;
+    Tick(engine_.time.unscaledTime);
+    HoldTheGame();
   });
 }
 
 AdSdks::~AdSdks() {
   if (current == this) current = previous_;
+  if (!engineLife_) return;
+  engine_.pause.Set(GamePause::Reason::FullScreenAd, false);
+  engine_.pause.Set(GamePause::Reason::ConsentDialog, false);
+}
+
+// The game waits behind a full-screen ad and behind the consent form, headless as in the window; the stand-ins
+// go on by the unscaled clock.
+void AdSdks::HoldTheGame() {
+  engine_.pause.Set(GamePause::Reason::FullScreenAd, FullScreenAdShowing());
+  engine_.pause.Set(GamePause::Reason::ConsentDialog, consent_->FormShowing());
 }
 
 AdSdks* AdSdks::Current() { return current; }

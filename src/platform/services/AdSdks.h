@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/Ref.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/AdSdkConfig.h"
 #include "platform/services/ConsentSdk.h"
@@ -17,7 +18,8 @@ class Engine;
 // adapters reach it through AdSdks::Current(). It hooks itself into the engine's frame: before drawing it lays
 // out the overlay, and at the end of each frame (after the dispatcher's drain) it ticks the SDKs on the
 // engine's unscaled clock, so their notifications are posted then and, headless, the runner's
-// BackgroundWork::WaitForAll() after each frame makes the next frame's drain see all of them.
+// BackgroundWork::WaitForAll() after each frame makes the next frame's drain see all of them. That clock runs on
+// while the game is paused behind a full-screen ad or the consent form.
 class AdSdks {
  public:
   struct Options {
@@ -48,9 +50,12 @@ class AdSdks {
   // One frame's work, as the engine hooks run it (tests with an engine of their own may call them directly).
   void DeclareUi();
   void Tick(double now);
+  // Pauses the game while a full-screen ad or the consent form is up, and resumes it after.
+  void HoldTheGame();
 
  private:
   Engine& engine_;
+  Ref<GameObject> engineLife_;  // the engine's kept-objects root: empty once the engine is gone
   AdSdkConfig config_;
   bool headless_;
   std::unique_ptr<AdOverlay> overlay_;

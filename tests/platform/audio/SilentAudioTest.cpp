@@ -106,18 +106,20 @@ TEST_F(SilentAudioTest, PausingTwiceNeedsOneResume) {
   EXPECT_EQ(FramesUntilSilent(voice), 30);
 }
 
-// A popup's pause and the window going away are two holds: coming back does not resume what the popup paused.
-TEST_F(SilentAudioTest, TheWindowGoingAwayHoldsTheSoundApartFromAPause) {
+// A popup's pause and the game's pause are two holds: resuming the game does not resume what the popup paused.
+TEST_F(SilentAudioTest, TheGamesPauseHoldsTheSoundApartFromAPopupsPause) {
   OpenEmptyScene();
   Frames(1);
   VoiceId voice = audio().Play("sounds/half.wav");
   Frames(5);
-  audio().SetAway(true);
+  engine.pause.Set(GamePause::Reason::WindowAway, true);
   Frames(100);
-  EXPECT_TRUE(audio().IsPlaying(voice)) << "held while away";
+  EXPECT_TRUE(audio().IsHeld());
+  EXPECT_TRUE(audio().IsPlaying(voice)) << "held while paused";
   audio().PauseAll();
-  audio().SetAway(false);
+  engine.pause.Set(GamePause::Reason::WindowAway, false);
   Frames(100);
+  EXPECT_FALSE(audio().IsHeld());
   EXPECT_TRUE(audio().IsPlaying(voice)) << "still paused by the popup";
   EXPECT_TRUE(audio().IsPaused());
   audio().ResumeAll();

@@ -152,6 +152,14 @@ TEST_F(SdlWindowTest, ThePlayerIsAwayWhileTheWindowIsMinimisedHiddenOrUnfocused)
     Pump();
     EXPECT_FALSE(window->Away());
   }
+  // A window manager may give the focus to the iconified window: it is still away until it is back on the screen.
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Pump();
+  EXPECT_TRUE(window->Away());
+  send(SDL_WINDOWEVENT_RESTORED);
+  Pump();
+  EXPECT_FALSE(window->Away());
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {

@@ -181,17 +181,24 @@ TEST_F(ConsentSdkTest, InTheWindowTheFormIsADialogWhoseButtonsAnswerIt) {
   Update();
   Heard heard;
   Consent().LoadAndShowConsentFormIfRequired([&](std::optional<ConsentFormError> e) { Hand(heard, e); });
-  Step(120);
+  Step(2);
+  const double gameTimeBehindTheForm = engine.time.time;
+  Step(118);
   ASSERT_TRUE(sdks->Overlay().DialogShowing()) << "in the window it waits for the player";
   EXPECT_FALSE(heard.done);
+  EXPECT_TRUE(engine.pause.Paused());
+  EXPECT_EQ(engine.time.time, gameTimeBehindTheForm) << "the game waits behind the form";
   Vec2 reject = sdks->Overlay().DialogButtonRect(1).Center();
   EXPECT_EQ(sdks->Overlay().CurrentDialog()->buttons[1], "Do not consent");
   engine.input().QueuePress(reject);
   Step();
   engine.input().QueueRelease(reject);
   StepUntil([&] { return heard.done; });
-  EXPECT_FALSE(heard.error);
+  EXPECT_FALSE(heard.error) << "the stand-in answers while the game is paused";
   EXPECT_FALSE(sdks->Overlay().DialogShowing());
+  Step();
+  EXPECT_FALSE(engine.pause.Paused());
+  EXPECT_GT(engine.time.time, gameTimeBehindTheForm);
   EXPECT_EQ(Store().GetString("IABTCF_PurposeConsents"), "00000000000");
 }
 

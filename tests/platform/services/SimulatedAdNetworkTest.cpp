@@ -245,17 +245,23 @@ TEST_F(SwallowTest, InTheWindowTheCloseButtonAppearsAfterItsDelayAndClosesTheAd)
   LoadAndWait(network, AdUnitFormat::Interstitial);
   network.Show(AdUnitFormat::Interstitial, "Break");
   Rect close = sdks->Overlay().CloseButtonRect();
-  Step(30);
+  Step();
+  const double gameTimeBehindTheAd = engine.time.time;
+  Step(29);
   Tap(close.Center());
   EXPECT_TRUE(network.FullScreenShowing()) << "no close button during the countdown";
   EXPECT_EQ(sdks->Overlay().CurrentCard()->status, "Close in 2 s");
   Step(120);
-  EXPECT_TRUE(sdks->Overlay().CurrentCard()->closable);
+  EXPECT_TRUE(sdks->Overlay().CurrentCard()->closable) << "the card's countdown runs while the game is paused";
   Step(600);
   EXPECT_TRUE(network.FullScreenShowing()) << "in the window only the player closes it";
+  EXPECT_TRUE(engine.pause.Paused());
+  EXPECT_EQ(engine.time.time, gameTimeBehindTheAd) << "the game waited behind the ad";
   Tap(close.Center());
   Step();
   EXPECT_FALSE(network.FullScreenShowing());
+  EXPECT_FALSE(engine.pause.Paused()) << "the game goes on once the ad closed";
+  EXPECT_GT(engine.time.time, gameTimeBehindTheAd);
   EXPECT_EQ(Count(seen, "closed"), 1);
   EXPECT_EQ(clicks, 0) << "the presses on the ad never reached the game";
 }
