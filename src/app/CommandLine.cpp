@@ -114,7 +114,10 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
     options.autoplayLevels = autoplay;
   }
   if (app.count("--seed") > 0) ParseSeed(seed, options);
-  if (app.count("--screen") > 0) ParseScreen(screen, options);
+  if (app.count("--screen") > 0) {
+    ParseScreen(screen, options);
+    options.screenGiven = true;
+  }
   if (options.dpi <= 0) throw UsageError{"--dpi: must be positive, got " + Typed(app, "--dpi")};
   if (app.count("--memory-mb") > 0) {
     if (memoryMb <= 0) throw UsageError{"--memory-mb: must be positive, got " + Typed(app, "--memory-mb")};

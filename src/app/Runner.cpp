@@ -28,19 +28,20 @@ void WriteScreenshot(const DrawList& frame, const std::string& assetsDir, const 
   renderer->Screenshot(file);
 }
 
-// The window's size: 1280 x 720, unless --screen asked for another size than the headless default.
-std::pair<int, int> WindowSize(const RunOptions& options) {
-  RunOptions defaults;
-  if (options.screenWidth == defaults.screenWidth && options.screenHeight == defaults.screenHeight)
-    return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
-  return {options.screenWidth, options.screenHeight};
+}  // namespace
+
+std::pair<int, int> Runner::WindowSize(const RunOptions& options) {
+  if (options.screenGiven) return {options.screenWidth, options.screenHeight};
+  return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
 }
+
+namespace {
 
 int RunInWindow(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   Session session(options);
   Engine& engine = session.engine;
-  auto [width, height] = WindowSize(options);
+  auto [width, height] = Runner::WindowSize(options);
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(engine, width, height);
   std::unique_ptr<SdlRenderer> renderer =
       window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ void PrintTo(const RunOptions& o, std::ostream* out) {
        << " autoplayLevels=" << (o.autoplayLevels ? std::to_string(*o.autoplayLevels) : "none")
        << " untilScene=" << o.untilScene << " maxTime=" << (o.maxTime ? std::to_string(*o.maxTime) : "none")
        << " fixedDt=" << o.fixedDt << " seed=" << o.seed << " screen=" << o.screenWidth << "x" << o.screenHeight
+       << (o.screenGiven ? " (given)" : "")
        << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0) << " offline=" << o.offline
        << " screenshotFile=" << o.screenshotFile << "}";
 }
@@ -150,6 +152,7 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
        [](RunOptions& o) {
          o.screenWidth = 1280;
          o.screenHeight = 720;
+         o.screenGiven = true;
          o.dpi = 160;
          o.memoryMb = 512;
        }},
@@ -168,6 +171,26 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
     RunOptions expected = Defaults();
     c.expect(expected);
     EXPECT_EQ(*result.options, expected);
+  }
+}
+
+// A typed --screen is the window's size even when it is the size headless runs assume (1920x1080).
+TEST_F(CommandLineTest, TheWindowOpensAtTheScreenTyped) {
+  struct Case {
+    std::vector<std::string> args;
+    std::pair<int, int> window;
+  };
+  const Case cases[] = {
+      {{}, {1280, 720}},
+      {{"--screen", "1920x1080"}, {1920, 1080}},
+      {{"--screen", "1280x720"}, {1280, 720}},
+      {{"--screen", "1024x768", "--dpi", "132"}, {1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLineResult result = Run(c.args);
+    ASSERT_TRUE(result.ShouldRun()) << result.text;
+    EXPECT_EQ(Runner::WindowSize(*result.options), c.window);
   }
 }
 
