@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/Runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Runner.h"
+
 namespace cakery {
 
 // Readable failure output when two option sets differ.
@@ -23,9 +24,8 @@ void PrintTo(const RunOptions& o, std::ostream* out) {
        << " autoplayLevels=" << (o.autoplayLevels ? std::to_string(*o.autoplayLevels) : "none")
        << " untilScene=" << o.untilScene << " maxTime=" << (o.maxTime ? std::to_string(*o.maxTime) : "none")
        << " fixedDt=" << o.fixedDt << " seed=" << o.seed << " screen=" << o.screenWidth << "x" << o.screenHeight
-       << (o.screenGiven ? " (given)" : "")
-       << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0) << " offline=" << o.offline
-       << " screenshotFile=" << o.screenshotFile << "}";
+       << (o.screenGiven ? " (given)" : "") << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0)
+       << " offline=" << o.offline << " screenshotFile=" << o.screenshotFile << "}";
 }
 
 namespace {

@@ -47,9 +47,14 @@ std::filesystem::path AudioSystem::Resolve(const std::string& clipPath) const {
   std::error_code ec;
   std::filesystem::path asked(clipPath);
   if (asked.is_absolute()) return std::filesystem::is_regular_file(asked, ec) ? asked : std::filesystem::path();
+  // Scenes name sounds "x.wav"; the build ships them compressed as "x.ogg".
+  std::filesystem::path compressed = asked;
+  if (asked.extension() == ".wav") compressed.replace_extension(".ogg");
   for (const auto& root : searchRoots_) {
-    std::filesystem::path candidate = root / asked;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const std::filesystem::path& name : {asked, compressed}) {
+      std::filesystem::path candidate = root / name;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
   }
   return {};
 }
