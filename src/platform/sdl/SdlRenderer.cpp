@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/AssetRoots.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/MaskedTextures.h"
@@ -46,7 +47,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std:
     : renderer_(renderer),
       target_(target),
       images_(std::make_unique<ImageCache>(renderer, assetsDir)),
-      text_(std::make_unique<TextCache>(renderer)),
+      text_(std::make_unique<TextCache>(renderer, AssetRoots::Of(assetsDir))),
       masks_(std::make_unique<MaskedTextures>(renderer, *images_)) {
   PrepareRenderer(renderer_);
 }
