@@ -28,20 +28,17 @@ void WriteScreenshot(const DrawList& frame, const std::string& assetsDir, const 
   renderer->Screenshot(file);
 }
 
-}  // namespace
-
-std::pair<int, int> Runner::WindowSize(const RunOptions& options) {
-  if (options.screenGiven) return {options.screenWidth, options.screenHeight};
-  return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
+// The window's size: the one --screen gives, else 1280 x 720 (the headless 1920x1080 is no window's default).
+std::pair<int, int> WindowSize(const RunOptions& options) {
+  if (!options.screenGiven) return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
+  return {options.screenWidth, options.screenHeight};
 }
-
-namespace {
 
 int RunInWindow(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   Session session(options);
   Engine& engine = session.engine;
-  auto [width, height] = Runner::WindowSize(options);
+  auto [width, height] = WindowSize(options);
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(engine, width, height);
   std::unique_ptr<SdlRenderer> renderer =
       window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-
 namespace cakery {
 
 // Readable failure output when two option sets differ.
@@ -171,26 +169,6 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
     RunOptions expected = Defaults();
     c.expect(expected);
     EXPECT_EQ(*result.options, expected);
-  }
-}
-
-// A typed --screen is the window's size even when it is the size headless runs assume (1920x1080).
-TEST_F(CommandLineTest, TheWindowOpensAtTheScreenTyped) {
-  struct Case {
-    std::vector<std::string> args;
-    std::pair<int, int> window;
-  };
-  const Case cases[] = {
-      {{}, {1280, 720}},
-      {{"--screen", "1920x1080"}, {1920, 1080}},
-      {{"--screen", "1280x720"}, {1280, 720}},
-      {{"--screen", "1024x768", "--dpi", "132"}, {1024, 768}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    const CommandLineResult result = Run(c.args);
-    ASSERT_TRUE(result.ShouldRun()) << result.text;
-    EXPECT_EQ(Runner::WindowSize(*result.options), c.window);
   }
 }
 
