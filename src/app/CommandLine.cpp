@@ -120,7 +120,10 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
     options.autoplayLevels = autoplay;
   }
   if (app.count("--seed") > 0) ParseSeed(seed, options);
-  if (app.count("--screen") > 0) ParseScreen(screen, options);
+  if (app.count("--screen") > 0) {
+    ParseScreen(screen, options);
+    options.screenGiven = true;
+  }
   if (options.dpi <= 0) throw UsageError{"--dpi: must be positive, got " + Typed(app, "--dpi")};
   if (app.count("--memory-mb") > 0) {
     if (memoryMb <= 0) throw UsageError{"--memory-mb: must be positive, got " + Typed(app, "--memory-mb")};
@@ -175,7 +178,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
       ->type_name("S");
   app.add_option("--fixed-dt", options.fixedDt, "Frame time of the simulated clock (default 1/60)")->type_name("S");
   app.add_option("--seed", seed, "Random seed, a whole number from 0 to 2^64-1 (default 1)")->type_name("N");
-  app.add_option("--screen", screen, "Screen size the game believes it has (default 1920x1080)")->type_name("WxH");
+  app.add_option("--screen", screen,
+                 "Screen size the game believes it has, and the window's (default 1920x1080; a 1280x720 window)")
+      ->type_name("WxH");
   app.add_option("--dpi", options.dpi, "Screen density the game believes it has")
       ->type_name("N")
       ->capture_default_str();

@@ -32,6 +32,7 @@ struct RunOptions {
   std::uint64_t seed = 1;
   int screenWidth = 1920;
   int screenHeight = 1080;
+  bool screenGiven = false;  // --screen was typed: the window opens at that size, not the window's own default
   int dpi = 320;
   std::optional<int> memoryMb;  // empty: the machine's own (a fixed 4096 headless, so runs repeat anywhere)
   bool offline = false;

@@ -55,11 +55,9 @@ struct FrameReport {
   }
 };
 
-// The window's size: 1280 x 720, unless --screen asked for another size than the headless default.
+// The window's size: the one --screen gives, else 1280 x 720 (the headless 1920x1080 is no window's default).
 std::pair<int, int> WindowSize(const RunOptions& options) {
-  RunOptions defaults;
-  if (options.screenWidth == defaults.screenWidth && options.screenHeight == defaults.screenHeight)
-    return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
+  if (!options.screenGiven) return {SdlWindow::kDefaultWidth, SdlWindow::kDefaultHeight};
   return {options.screenWidth, options.screenHeight};
 }
 

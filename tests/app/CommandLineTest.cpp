@@ -22,8 +22,8 @@ void PrintTo(const RunOptions& o, std::ostream* out) {
        << " autoplayLevels=" << (o.autoplayLevels ? std::to_string(*o.autoplayLevels) : "none")
        << " untilScene=" << o.untilScene << " maxTime=" << (o.maxTime ? std::to_string(*o.maxTime) : "none")
        << " fixedDt=" << o.fixedDt << " seed=" << o.seed << " screen=" << o.screenWidth << "x" << o.screenHeight
-       << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0) << " offline=" << o.offline
-       << " screenshotFile=" << o.screenshotFile << "}";
+       << (o.screenGiven ? " (given)" : "") << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0)
+       << " offline=" << o.offline << " screenshotFile=" << o.screenshotFile << "}";
 }
 
 namespace {
@@ -150,6 +150,7 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
        [](RunOptions& o) {
          o.screenWidth = 1280;
          o.screenHeight = 720;
+         o.screenGiven = true;
          o.dpi = 160;
          o.memoryMb = 512;
        }},

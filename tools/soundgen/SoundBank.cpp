@@ -1,5 +1,7 @@
 #include "SoundBank.h"
 
+#include <string_view>
+
 #include "Ambience.h"
 #include "Effects.h"
 #include "Music.h"
@@ -36,6 +38,16 @@ Buffer Synthesize(const SoundRecipe& recipe) {
   if (!recipe.loop) FadeEnds(sound, 0.002, 0.01);
   NormalizePeak(sound, recipe.peakDb);
   return sound;
+}
+
+float EncodeQuality(const SoundRecipe& recipe) {
+  return std::string_view(recipe.name).starts_with("music_") ? 0.6f : 0.5f;
+}
+
+uint32_t StreamSerial(const SoundRecipe& recipe) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* c = recipe.name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  return hash;
 }
 
 }  // namespace cakery::soundgen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -7,7 +8,7 @@
 
 namespace cakery::soundgen {
 
-// One of the game's sounds: its file name (without ".wav"), whether it loops, and how to make it.
+// One of the game's sounds: its file name (without ".ogg"), whether it loops, and how to make it.
 struct SoundRecipe {
   const char* name;
   bool loop;
@@ -21,5 +22,9 @@ const std::vector<SoundRecipe>& SoundRecipes();
 const SoundRecipe* FindRecipe(std::string_view name);
 // The finished sound: levelled to its peak, and for one-shots faded to silence at both ends.
 Buffer Synthesize(const SoundRecipe& recipe);
+// The Vorbis quality it is stored at: the music, heard for minutes, a step above the short sounds.
+float EncodeQuality(const SoundRecipe& recipe);
+// The Ogg stream's serial number, taken from the name so every build writes the same bytes.
+uint32_t StreamSerial(const SoundRecipe& recipe);
 
 }  // namespace cakery::soundgen

@@ -1,13 +1,13 @@
-// soundgen: synthesises the game's sounds as WAV files.
-//   soundgen OUT_DIR [NAME...]   writes OUT_DIR/NAME.wav for the named sounds (all of them when none is named)
+// soundgen: synthesises the game's sounds as Ogg Vorbis files.
+//   soundgen OUT_DIR [NAME...]   writes OUT_DIR/NAME.ogg for the named sounds (all of them when none is named)
 //   soundgen --list              prints the names, one a line
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "OggWriter.h"
 #include "SoundBank.h"
-#include "WavWriter.h"
 
 using namespace cakery::soundgen;
 
@@ -48,10 +48,13 @@ int main(int argc, char** argv) {
   }
   for (const SoundRecipe* r : wanted) {
     std::string error;
-    if (!WriteWav(dir / (std::string(r->name) + ".wav"), Synthesize(*r), error)) {
+    const std::string name = r->name;
+    if (!WriteOgg(dir / (name + ".ogg"), Synthesize(*r), EncodeQuality(*r), StreamSerial(*r), error)) {
       std::cerr << "soundgen: " << error << "\n";
       return 1;
     }
+    // An older build's WAV of the same sound would be found before it.
+    std::filesystem::remove(dir / (name + ".wav"), ec);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/audio/SilentAudio.h"
+#include "platform/core/AssetRoots.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -12,15 +13,6 @@ namespace cakery {
 namespace {
 
 float Clamp01(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN fails v >= 0 and becomes 0
-
-std::filesystem::path ProgramDir() {
-#ifdef __linux__
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path();
-#endif
-  return {};
-}
 
 }  // namespace
 
@@ -33,23 +25,21 @@ std::unique_ptr<AudioSystem> AudioSystem::Silent(std::vector<std::filesystem::pa
 }
 
 std::vector<std::filesystem::path> AudioSystem::DefaultSearchRoots(const std::filesystem::path& assetsDir) {
-  std::vector<std::filesystem::path> roots{assetsDir};
-  auto add = [&](std::filesystem::path dir) {
-    if (!dir.empty() && std::find(roots.begin(), roots.end(), dir) == roots.end()) roots.push_back(std::move(dir));
-  };
-  // The build writes generated sounds to <build>/assets-generated, beside <build>/assets and the program.
-  if (assetsDir.has_parent_path()) add(assetsDir.parent_path() / "assets-generated");
-  if (std::filesystem::path dir = ProgramDir(); !dir.empty()) add(dir / "assets-generated");
-  return roots;
+  return AssetRoots::Of(assetsDir);
 }
 
 std::filesystem::path AudioSystem::Resolve(const std::string& clipPath) const {
   std::error_code ec;
   std::filesystem::path asked(clipPath);
   if (asked.is_absolute()) return std::filesystem::is_regular_file(asked, ec) ? asked : std::filesystem::path();
+  // Scenes name sounds "x.wav"; the build ships them compressed as "x.ogg".
+  std::filesystem::path compressed = asked;
+  if (asked.extension() == ".wav") compressed.replace_extension(".ogg");
   for (const auto& root : searchRoots_) {
-    std::filesystem::path candidate = root / asked;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const std::filesystem::path& name : {asked, compressed}) {
+      std::filesystem::path candidate = root / name;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
   }
   return {};
 }

@@ -34,7 +34,8 @@ class AudioSystem : public Tracked {
   static std::vector<std::filesystem::path> DefaultSearchRoots(const std::filesystem::path& assetsDir);
 
   const std::vector<std::filesystem::path>& SearchRoots() const { return searchRoots_; }
-  // The file an asset path names under the first root that has it, or empty.
+  // The file an asset path names under the first root that has it, or empty; a ".wav" name is also found as the
+  // ".ogg" of the same name.
   std::filesystem::path Resolve(const std::string& clipPath) const;
   // The clip, loaded on first use and kept; a missing or unreadable file logs one warning and counts as
   // kMissingClipSeconds of silence.

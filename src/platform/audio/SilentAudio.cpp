@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "platform/audio/VorbisHeader.h"
 #include "platform/audio/WavHeader.h"
 #include "platform/core/Time.h"
 
 namespace cakery {
 
 std::optional<double> SilentAudio::Decode(const AudioClip& clip) {
-  std::optional<WavHeader> header = WavHeader::Read(clip.file());
-  if (!header) return std::nullopt;
-  return header->Duration();
+  if (std::optional<WavHeader> wav = WavHeader::Read(clip.file())) return wav->Duration();
+  if (std::optional<VorbisHeader> vorbis = VorbisHeader::Read(clip.file())) return vorbis->Duration();
+  return std::nullopt;
 }
 
 void SilentAudio::OnClockAttached() { lastSeen_ = clock()->time; }

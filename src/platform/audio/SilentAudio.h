@@ -7,9 +7,9 @@
 
 namespace cakery {
 
-// The audio system without a device: each voice lasts its clip's length in game time (read from the WAV
-// header), loops last until stopped, and pausing holds the clock. Time is read from the clock it follows,
-// whenever it is asked anything, so every frame's time counts exactly once.
+// The audio system without a device: each voice lasts its clip's length in game time (read from the WAV or
+// Ogg Vorbis headers), loops last until stopped, and pausing holds the clock. Time is read from the clock it
+// follows, whenever it is asked anything, so every frame's time counts exactly once.
 class SilentAudio : public AudioSystem {
  public:
   using AudioSystem::AudioSystem;

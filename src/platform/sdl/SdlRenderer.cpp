@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/AssetRoots.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameDifference.h"
 #include "platform/sdl/ImageCache.h"
@@ -49,7 +50,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std:
     : renderer_(renderer),
       target_(target),
       images_(std::make_unique<ImageCache>(renderer, assetsDir)),
-      text_(std::make_unique<TextCache>(renderer)),
+      text_(std::make_unique<TextCache>(renderer, AssetRoots::Of(assetsDir))),
       masks_(std::make_unique<MaskedTextures>(renderer, *images_)) {
   PrepareRenderer(renderer_);
 }

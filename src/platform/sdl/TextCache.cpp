@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/AssetRoots.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -27,9 +28,20 @@ std::string KeyOf(const TextRun& run, int wrap) {
   return run.text + '\x1f' + std::to_string(run.pixelSize) + (run.bold ? "b" : "r") + std::to_string(wrap) +
          run.alignment;
 }
+
+// The build's copy of a font under the roots, else the system's.
+std::filesystem::path FontFile(const std::vector<std::filesystem::path>& roots, const char* relative) {
+  std::filesystem::path shipped = AssetRoots::Find(roots, relative);
+  if (!shipped.empty()) return shipped;
+  return std::filesystem::path(TextCache::kSystemFontsDir) / std::filesystem::path(relative).filename();
+}
+
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, const std::vector<std::filesystem::path>& assetRoots)
+    : renderer_(renderer),
+      regularFile_(FontFile(assetRoots, kRegularFont)),
+      boldFile_(FontFile(assetRoots, kBoldFont)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(std::string("text is off: SDL_ttf did not start: ") + TTF_GetError());
 }
@@ -48,8 +60,8 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     for (auto& [k, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
-  TTF_Font* font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
-  if (!font && bold) font = TTF_OpenFont(kRegularFont, pixelSize);
+  TTF_Font* font = TTF_OpenFont((bold ? boldFile_ : regularFile_).string().c_str(), pixelSize);
+  if (!font && bold) font = TTF_OpenFont(regularFile_.string().c_str(), pixelSize);
   if (!font) {
     if (!warned_) Log::Warning(std::string("no font for labels: ") + TTF_GetError());
     warned_ = true;

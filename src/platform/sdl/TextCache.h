@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/DrawList.h"
 
@@ -13,11 +15,13 @@ typedef struct _TTF_Font TTF_Font;
 namespace cakery {
 
 // Labels rendered with SDL_ttf in DejaVu Sans (bold on buttons), white so one texture serves every colour,
-// cached per text, size and layout until they go unused for a while.
+// cached per text, size and layout until they go unused for a while. The font is the build's cut-down copy
+// (fonts/ under the asset roots), or the system's whole DejaVu when a tree has none.
 class TextCache {
  public:
-  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kRegularFont = "fonts/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+  static constexpr const char* kSystemFontsDir = "/usr/share/fonts/truetype/dejavu";
 
   struct Label {
     SDL_Texture* texture = nullptr;  // null when there is no font or nothing to show
@@ -25,7 +29,7 @@ class TextCache {
     int height = 0;
   };
 
-  explicit TextCache(SDL_Renderer* renderer);
+  TextCache(SDL_Renderer* renderer, const std::vector<std::filesystem::path>& assetRoots);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -35,6 +39,9 @@ class TextCache {
   // Drops labels not drawn for a while; call once a frame.
   void EndFrame();
   size_t Size() const { return labels_.size(); }
+  // The font files labels are drawn with.
+  const std::filesystem::path& RegularFontFile() const { return regularFile_; }
+  const std::filesystem::path& BoldFontFile() const { return boldFile_; }
 
  private:
   struct Cached {
@@ -44,6 +51,8 @@ class TextCache {
   TTF_Font* Font(bool bold, int pixelSize);
 
   SDL_Renderer* renderer_;
+  std::filesystem::path regularFile_;
+  std::filesystem::path boldFile_;
   bool ttfReady_ = false;
   bool warned_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;

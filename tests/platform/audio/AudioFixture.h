@@ -1,16 +1,40 @@
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
 
+extern char** environ;
+
 namespace cakery::testing {
+
+// Runs the built sound generator (no shell, its complaints silenced) and returns its exit code.
+inline int RunSoundgen(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{CAKERY_SOUNDGEN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (auto& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, CAKERY_SOUNDGEN, &actions, nullptr, raw.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 struct WavSpec {
   int sampleRate = 44100;

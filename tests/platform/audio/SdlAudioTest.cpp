@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioFixture.h"
+#include "platform/audio/VorbisHeader.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -65,6 +66,26 @@ TEST_F(SdlAudioTest, OnTheDummyDeviceVoicesPlayPauseAndStop) {
   EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
   audio->SetMasterVolume(0.7f);
   EXPECT_FLOAT_EQ(audio->MasterVolume(), 0.7f);
+}
+
+// The mixer decodes the shipped Ogg sounds to the length headless runs read from their headers.
+TEST_F(SdlAudioTest, AShippedOggSoundDecodesToTheLengthHeadlessRunsCount) {
+  ASSERT_EQ(testing::RunSoundgen({(dir / "sounds").string(), "pop", "music_kitchen"}), 0);
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  ASSERT_NE(dynamic_cast<SdlAudio*>(audio.get()), nullptr);
+  auto silent = AudioSystem::Silent({dir});
+  for (const char* name : {"sounds/pop.wav", "sounds/music_kitchen.wav"}) {
+    SCOPED_TRACE(name);
+    const AudioClip& played = audio->Load(name);
+    ASSERT_TRUE(played.found());
+    EXPECT_EQ(played.file().extension(), ".ogg");
+    std::optional<VorbisHeader> header = VorbisHeader::Read(played.file());
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(played.duration(), header->Duration(), 0.001);
+    EXPECT_DOUBLE_EQ(silent->Load(name).duration(), header->Duration());
+  }
+  EXPECT_TRUE(audio->IsPlaying(audio->Play("sounds/music_kitchen.wav", 1, true)));
 }
 
 TEST_F(SdlAudioTest, OneShotsBeyondTheFirstChannelsGetChannelsOfTheirOwn) {

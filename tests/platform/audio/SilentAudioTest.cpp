@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioFixture.h"
 #include "platform/audio/SilentAudio.h"
+#include "platform/audio/VorbisHeader.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -178,6 +179,26 @@ TEST_F(SilentAudioTest, ClipsAreLookedUpInRootOrderAndKept) {
   std::filesystem::remove(first / "sounds/both.wav");
   EXPECT_EQ(&silent->Load("sounds/both.wav"), &both) << "loaded once, then kept";
   EXPECT_EQ(silent->Resolve("sounds/both.wav"), second / "sounds/both.wav");
+}
+
+// Scenes name the shipped sounds "sounds/x.wav"; the build writes them as sounds/x.ogg, and headless timing follows
+// the Ogg's own length.
+TEST_F(SilentAudioTest, AShippedSoundIsFoundAsOggAndPlaysForItsLength) {
+  ASSERT_EQ(testing::RunSoundgen({(dir / "sounds").string(), "egg_crack", "door"}), 0);
+  WriteWav(dir / "sounds/door.wav", {.frames = 4410});
+  OpenEmptyScene();
+  Frames(1);
+  const AudioClip& crack = audio().Load("sounds/egg_crack.wav");
+  EXPECT_EQ(crack.file(), dir / "sounds/egg_crack.ogg");
+  std::optional<VorbisHeader> header = VorbisHeader::Read(crack.file());
+  ASSERT_TRUE(header);
+  EXPECT_DOUBLE_EQ(crack.duration(), header->Duration());
+  EXPECT_EQ(FramesUntilSilent(audio().Play(crack)), static_cast<int>(std::ceil(header->Duration() * 60 - 1e-6)));
+  EXPECT_EQ(audio().Load("sounds/egg_crack.ogg").file(), crack.file()) << "its own name finds it too";
+
+  const AudioClip& door = audio().Load("sounds/door.wav");
+  EXPECT_EQ(door.file(), dir / "sounds/door.wav") << "a WAV of the very name comes first";
+  EXPECT_DOUBLE_EQ(door.duration(), 0.1);
 }
 
 TEST(AudioSearchRootsTest, ARunLooksInItsAssetsThenInTheGeneratedAssetsBesideThem) {

@@ -1,7 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,42 +14,38 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/WavHeader.h"
+#include "platform/audio/AudioFixture.h"
+#include "platform/audio/VorbisHeader.h"
 #include "support/RunProgram.h"
-
-extern char** environ;
 
 namespace cakery {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the built sound generator (no shell) and returns its exit code.
-int RunSoundgen(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{CAKERY_SOUNDGEN};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (auto& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, CAKERY_SOUNDGEN, &actions, nullptr, raw.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::RunSoundgen;
 
 std::string Slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t Le(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
-  return v;
+// Every sample of a mono Ogg Vorbis file as the game's mixer decodes it, in 16-bit steps; empty when unreadable.
+std::vector<int> DecodedSamples(const fs::path& file) {
+  std::vector<int> out;
+  OggVorbis_File vorbis;
+  if (ov_fopen(file.string().c_str(), &vorbis) != 0) return out;
+  char buffer[8192];
+  int section = 0;
+  long got = 0;
+  while ((got = ov_read(&vorbis, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+    for (long at = 0; at + 1 < got; at += 2) {
+      out.push_back(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(buffer[at]) |
+                                                               (static_cast<unsigned char>(buffer[at + 1]) << 8))));
+    }
+  }
+  ov_clear(&vorbis);
+  if (got < 0) out.clear();
+  return out;
 }
 
 struct Expected {
@@ -58,7 +54,7 @@ struct Expected {
   double minSeconds, maxSeconds;
 };
 
-// The sounds the game plays, by the names scenes use ("sounds/<name>.wav").
+// The sounds the game plays, by the names scenes use ("sounds/<name>.wav", found as "sounds/<name>.ogg").
 const Expected kSounds[] = {
     {"click", false, 0.02, 0.3},    {"pop", false, 0.05, 0.5},       {"chop", false, 0.05, 0.5},
     {"pour", true, 1.8, 2.2},       {"sieve", true, 1, 4},           {"whisk", true, 1, 4},
@@ -74,6 +70,8 @@ class SoundgenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new fs::path(testing::FreshTempDir("soundgen"));
+    // What an older build left: a WAV of a sound that is now written as Ogg.
+    std::ofstream(*dir_ / "click.wav") << "RIFF";
     exitCode_ = RunSoundgen({dir_->string()});
   }
   static void TearDownTestSuite() {
@@ -84,62 +82,48 @@ class SoundgenTest : public ::testing::Test {
   static inline int exitCode_ = -1;
 };
 
-TEST_F(SoundgenTest, WritesExactlyTheGamesSounds) {
+TEST_F(SoundgenTest, WritesExactlyTheGamesSoundsAndClearsAnOlderBuildsWavs) {
   ASSERT_EQ(exitCode_, 0);
   std::set<std::string> written, expected;
   for (const auto& entry : fs::directory_iterator(*dir_)) written.insert(entry.path().filename().string());
-  for (const Expected& e : kSounds) expected.insert(std::string(e.name) + ".wav");
+  for (const Expected& e : kSounds) expected.insert(std::string(e.name) + ".ogg");
   EXPECT_EQ(written, expected);
 }
 
-TEST_F(SoundgenTest, EachFileIsMonoSixteenBitPcmOfTheExpectedLength) {
+TEST_F(SoundgenTest, EachFileIsMonoOggVorbisThatDecodesToItsExpectedLength) {
   ASSERT_EQ(exitCode_, 0);
   for (const Expected& e : kSounds) {
     SCOPED_TRACE(e.name);
-    fs::path file = *dir_ / (std::string(e.name) + ".wav");
+    fs::path file = *dir_ / (std::string(e.name) + ".ogg");
     std::string b = Slurp(file);
-    ASSERT_GE(b.size(), 44u);
-    EXPECT_EQ(b.substr(0, 4), "RIFF");
-    EXPECT_EQ(Le(b, 4, 4), b.size() - 8);
-    EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(Le(b, 16, 4), 16u);
-    EXPECT_EQ(Le(b, 20, 2), 1u) << "PCM";
-    EXPECT_EQ(Le(b, 22, 2), 1u) << "mono";
-    EXPECT_EQ(Le(b, 24, 4), 44100u);
-    EXPECT_EQ(Le(b, 28, 4), 88200u) << "bytes per second";
-    EXPECT_EQ(Le(b, 32, 2), 2u) << "bytes per frame";
-    EXPECT_EQ(Le(b, 34, 2), 16u);
-    EXPECT_EQ(b.substr(36, 4), "data");
-    EXPECT_EQ(Le(b, 40, 4), b.size() - 44);
-    double seconds = static_cast<double>(b.size() - 44) / 88200;
-    EXPECT_GE(seconds, e.minSeconds);
-    EXPECT_LE(seconds, e.maxSeconds);
-    std::optional<WavHeader> header = WavHeader::Read(file);
+    ASSERT_GE(b.size(), 64u);
+    EXPECT_EQ(b.substr(0, 4), "OggS");
+    EXPECT_EQ(b.substr(28, 7), "\x01vorbis") << "the first packet is the Vorbis identification header";
+    std::optional<VorbisHeader> header = VorbisHeader::Read(file);
     ASSERT_TRUE(header);
-    EXPECT_DOUBLE_EQ(header->Duration(), seconds) << "the engine reads the length the file holds";
+    EXPECT_EQ(header->channels, 1);
+    EXPECT_EQ(header->sampleRate, 44100);
+    EXPECT_GE(header->Duration(), e.minSeconds);
+    EXPECT_LE(header->Duration(), e.maxSeconds);
+    EXPECT_EQ(DecodedSamples(file).size(), header->frames) << "the length the engine reads is what plays";
   }
-}
-
-std::vector<int> SamplesOf(const fs::path& file) {
-  std::string b = Slurp(file);
-  std::vector<int> out;
-  for (size_t at = 44; at + 1 < b.size(); at += 2) out.push_back(static_cast<int16_t>(Le(b, at, 2)));
-  return out;
 }
 
 TEST_F(SoundgenTest, LevelsAreModerateAndNothingClicks) {
   ASSERT_EQ(exitCode_, 0);
   for (const Expected& e : kSounds) {
     SCOPED_TRACE(e.name);
-    std::vector<int> s = SamplesOf(*dir_ / (std::string(e.name) + ".wav"));
+    std::vector<int> s = DecodedSamples(*dir_ / (std::string(e.name) + ".ogg"));
     ASSERT_GT(s.size(), 1000u);
     int peak = 0;
     for (int v : s) peak = std::max(peak, std::abs(v));
     double peakDb = 20 * std::log10(peak / 32767.0);
     EXPECT_LE(peakDb, -5.0) << "too loud";
-    EXPECT_GE(peakDb, -12.0) << "too quiet";
+    // Set at -6 to -12 dB; coding lowers the peaks of noisy sounds by a dB or so.
+    EXPECT_GE(peakDb, -14.0) << "too quiet";
     if (!e.loop) {
-      EXPECT_LE(std::abs(s.front()), 32) << "starts from silence";
+      // Vorbis smears a sharp start a few samples ahead of it; from silence, a step under -30 dBFS is no click.
+      EXPECT_LE(std::abs(s.front()), 1036) << "starts from silence";
       EXPECT_LE(std::abs(s.back()), 32) << "ends in silence";
       continue;
     }
@@ -166,7 +150,7 @@ TEST_F(SoundgenTest, TheSameBuildWritesTheSameBytes) {
   EXPECT_EQ(written.size(), names.size()) << "only the sounds asked for";
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(Slurp(again / (name + ".wav")) == Slurp(*dir_ / (name + ".wav")));
+    EXPECT_TRUE(Slurp(again / (name + ".ogg")) == Slurp(*dir_ / (name + ".ogg")));
   }
   fs::remove_all(again);
 }

@@ -16,6 +16,7 @@
 #include "platform/sdl/MaskedTextures.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TextCache.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
 
@@ -237,6 +238,34 @@ TEST_F(SdlRendererTest, TextDrawsInItsBox) {
   EXPECT_EQ(inked(0, 640, 0, 200), 0) << "nothing outside its box";
 }
 
+// Labels use the build's cut-down DejaVu from assets-generated/fonts beside the assets, the system's where a tree
+// has none.
+TEST_F(SdlRendererTest, LabelsUseTheBuildsFontBesideTheAssets) {
+  const std::filesystem::path system = TextCache::kSystemFontsDir;
+  EXPECT_EQ(renderer->text().RegularFontFile(), system / "DejaVuSans.ttf");
+  EXPECT_EQ(renderer->text().BoldFontFile(), system / "DejaVuSans-Bold.ttf");
+
+  const std::filesystem::path tree = testing::FreshTempDir("render-tree");
+  const std::filesystem::path shipped = tree / "assets-generated" / TextCache::kRegularFont;
+  std::filesystem::create_directories(shipped.parent_path());
+  std::filesystem::copy_file(
+      std::filesystem::path(CAKERY_BINARY).parent_path() / "assets-generated" / TextCache::kRegularFont, shipped);
+  std::filesystem::create_directories(tree / "assets");
+  renderer = SdlRenderer::Offscreen(640, 360, (tree / "assets").string());
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->text().RegularFontFile(), shipped);
+  EXPECT_EQ(renderer->text().BoldFontFile(), system / "DejaVuSans-Bold.ttf") << "a font the tree lacks";
+  UIText& text = UiElement(60, 60, 900, 300).AddComponent<UIText>();
+  text.text = "Bake!";
+  text.fontSize = 200;
+  RgbaImage shot = Shot();
+  int inked = 0;
+  for (int y = 240; y < 340; ++y)
+    for (int x = 20; x < 320; ++x) inked += !Near(shot.At(x, y), kBackground);
+  EXPECT_GT(inked, 300) << "the cut-down font draws the label";
+  std::filesystem::remove_all(tree);
+}
+
 TEST_F(SdlRendererTest, SizesInOneBucketShareARasterisationUntilTheScreenChanges) {
   ImageCache& images = renderer->images();
   images.Texture("art/red.svg", {100, 100});
@@ -313,6 +342,17 @@ TEST_F(ScreenshotRunTest, AWindowRunDrawsFramesAndWritesTheLastOnExit) {
   // 100 pixels a unit: world (2, 1) is at (840, 260).
   EXPECT_PRED2(Near, shot->At(840, 260), kStrawberry) << Show(shot->At(840, 260));
   EXPECT_PRED2(Near, shot->At(640, 360), kBackground);
+}
+
+// A typed --screen is the window's size, the 1920x1080 that headless runs assume too.
+TEST_F(ScreenshotRunTest, AWindowOpensAtTheTypedScreenSize) {
+  std::string file = (assets / "window-full-hd.png").string();
+  auto run = Run({"--screen", "1920x1080", "--screenshot", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto shot = RgbaImage::Load(file);
+  ASSERT_TRUE(shot) << run.err;
+  EXPECT_EQ(shot->width, 1920);
+  EXPECT_EQ(shot->height, 1080);
 }
 
 }  // namespace
