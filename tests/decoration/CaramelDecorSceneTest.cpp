@@ -39,17 +39,7 @@ class CaramelDecorScene : public testing::DecorFixture {
   bool PlayUntil(F done, double limitSeconds) {
     return DecorFixture::PlayUntil(done, limitSeconds, CaramelDecor::IsCaramelCompleted);
   }
-  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
-  // Presses and releases at the centre of a shown button, then lets the press take effect.
-  void Tap(const std::string& path) {
-    ASSERT_TRUE(PlayUntil([&] { return Shown(path); }, 10)) << path << " never showed";
-    Seconds(0.4);  // the bar slides up before the finger lands
-    Input& input = engine.input();
-    input.QueuePress(input.TargetPoint(Find(path)));
-    Frames(2);
-    input.QueueRelease(input.TargetPoint(Find(path)));
-    Frames(2);
-  }
+  void Tap(const std::string& path) { TapWhenShown(path, 0.4, CaramelDecor::IsCaramelCompleted); }  // the bar slides up first
   std::vector<SpriteRenderer*> RingPieces() {
     std::vector<SpriteRenderer*> pieces;
     for (const auto& child : Find(kRing).children()) pieces.push_back(child->GetComponent<SpriteRenderer>().Get());

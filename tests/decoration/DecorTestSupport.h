@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
+#include "platform/input/Input.h"
 
 namespace cakery::testing {
 
@@ -68,6 +69,17 @@ class DecorFixture : public FlowFixture {
     return done();
   }
   bool HandedOff() const { return opened.size() > 1; }
+  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+  // Presses and releases at the centre of a button once it shows and has slid in, through the input layer.
+  void TapWhenShown(const std::string& path, double slideSeconds, const bool& adBreakPending) {
+    ASSERT_TRUE(PlayUntil([&] { return Shown(path); }, 10, adBreakPending)) << path << " never showed";
+    Seconds(slideSeconds);
+    Input& input = engine.input();
+    input.QueuePress(input.TargetPoint(Find(path)));
+    Frames(2);
+    input.QueueRelease(input.TargetPoint(Find(path)));
+    Frames(2);
+  }
 
   bool sawAdBreak = false;
 

@@ -49,16 +49,7 @@ class DollDecorScene : public testing::DecorFixture {
   bool PlayUntil(F done, double limitSeconds) {
     return DecorFixture::PlayUntil(done, limitSeconds, DollDecor::IsDollCompleted);
   }
-  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
-  void Tap(const std::string& path) {
-    ASSERT_TRUE(PlayUntil([&] { return Shown(path); }, 10)) << path << " never showed";
-    Seconds(0.5);  // the button slides up before the finger lands
-    Input& input = engine.input();
-    input.QueuePress(input.TargetPoint(Find(path)));
-    Frames(2);
-    input.QueueRelease(input.TargetPoint(Find(path)));
-    Frames(2);
-  }
+  void Tap(const std::string& path) { TapWhenShown(path, 0.5, DollDecor::IsDollCompleted); }  // the bar slides up first
   std::string Picture(const std::string& path) { return Find(path).GetComponent<SpriteRenderer>()->image; }
   std::vector<GameObject*> Children(const std::string& path) {
     std::vector<GameObject*> out;

@@ -58,20 +58,11 @@ class StrawDecorByHand : public testing::DecorFixture {
     Frames(1);
   }
 
-  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   template <class F>
   bool PlayUntil(F done, double limitSeconds) {
     return DecorFixture::PlayUntil(done, limitSeconds, StrawDecor::IsComplete);
   }
-  void Tap(const std::string& path) {
-    ASSERT_TRUE(PlayUntil([&] { return Shown(path); }, 10)) << path << " never showed";
-    Seconds(0.4);  // the bar slides up before the finger lands
-    Input& input = engine.input();
-    input.QueuePress(input.TargetPoint(Find(path)));
-    Frames(2);
-    input.QueueRelease(input.TargetPoint(Find(path)));
-    Frames(2);
-  }
+  void Tap(const std::string& path) { TapWhenShown(path, 0.4, StrawDecor::IsComplete); }  // the bar slides up first
   // How far the hint wanders in a second, on the screen.
   float HintTravel(const std::string& path) {
     Input& input = engine.input();
