@@ -219,7 +219,10 @@ std::vector<Play> AllPlays() {
        "1.StrawberryCut",
        "",
        std::vector<Touch>(4, Touch{IsShown("Knife/Hint"), "Knife"}),
-       {{"the knife waits", IsShown("Knife/Hint")}}},
+       {{"the knife waits", IsShown("Knife/Hint")}, {"the knife cuts and flings the pieces", [](Engine& e) {
+                                                   return Shown(e, "Knife") && !Touchable(e, "Knife") &&
+                                                          e.Find("Knife")->transform.position().x < 2.5f;
+                                                 }}}},
       {"StrawberryBlend",
        "2.StrawberryBlend",
        "",
