@@ -410,7 +410,7 @@ TEST_P(WallOverlap, PropsKeepOffTheWallAndTheBars) {
   for (const Moment& m : play.moments) EXPECT_TRUE(seen.count(m.what)) << "never seen: " << m.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(StrawberryLine, WallOverlap, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(KitchenScenes, WallOverlap, ::testing::ValuesIn(AllCases()), [](const auto& info) {
   return info.param.play.name + "_" + info.param.screen.Name();
 });
 
