@@ -16,6 +16,7 @@ constexpr float kBatterSeconds = 2;
 constexpr float kMoldFull = 1.1f;
 constexpr float kHopHeight = 1;
 constexpr float kHopSeconds = 0.5f;
+constexpr float kStreamDrainSeconds = 0.3f;
 
 }  // namespace
 
@@ -72,12 +73,21 @@ StepSequence BatterMakePour::Pour() {
   co_await Wait(2.3);
   PourSound->Stop();
   TiltBowl(0);
+  DrainStream();
   co_await Wait(0.5);
+  PourPar->SetActive(false);
   tweens().JumpLocal(*Bowl, ExitPos->transform.position(), kHopHeight, 1, kHopSeconds);
   co_await Wait(0.4);
   tweens().MoveLocalX(*Mold, 10, 0.4f);
   co_await Wait(0.4);
   HandOff();
+}
+
+// The last batter falls into the mold as the bowl rights itself: the stream shortens from the top (its picture
+// stands on its foot) and is gone before the bowl is upright, so nothing hangs in the air under it.
+void BatterMakePour::DrainStream() {
+  Vec3 scale = PourPar->transform.localScale;
+  tweens().ScaleTo(*PourPar, Vec3{scale.x, 0, scale.z}, kStreamDrainSeconds);
 }
 
 // The oven passage shows no interstitial, even when the whisking break asked for one.

@@ -27,7 +27,7 @@ class BatterMakePour : public Script {
   Ref<GameObject> Batter_InMold;  // grows to 1.1
   Ref<GameObject> Batter_InBowl;  // shrinks to 0
   Ref<GameObject> ExitPos;        // marker: its world position is where the bowl leaves to
-  Ref<GameObject> PourPar;        // the batter stream, inactive until the pour
+  Ref<GameObject> PourPar;        // the batter stream, from the pour until the bowl is upright again
   std::string SceneName;          // opened after the loading scene
   Ref<SoundSource> PourSound;
   Ref<SoundSource> EnterSound;
@@ -44,6 +44,7 @@ class BatterMakePour : public Script {
   StepSequence Enter();
   StepSequence Pour();
   void TiltBowl(float angle);
+  void DrainStream();
   void HandOff();
 
   bool poured_ = false;

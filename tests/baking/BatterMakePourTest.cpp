@@ -147,6 +147,7 @@ struct Checkpoint {
 
 float Scale(const Ref<GameObject>& o) { return o->transform.localScale.x; }
 float Tilt(const Ref<GameObject>& o) { return o->transform.localEulerAngles.z; }
+float StreamHeight(const BatterMakePour& p) { return p.PourPar->transform.localScale.y; }
 
 TEST_F(BatterMakePourStep, PourFollowsItsTimelineAndHandsOffAtFourPointSix) {
   using P = const BatterMakePour&;
@@ -160,9 +161,13 @@ TEST_F(BatterMakePourStep, PourFollowsItsTimelineAndHandsOffAtFourPointSix) {
       {2.5, "the bowl is empty", [](P p) { return Scale(p.Batter_InBowl) == 0; }},
       {3.0, "the mold is full", [](P p) { return std::abs(Scale(p.Batter_InMold) - 1.1f) < 1e-5; }},
       {3.25, "still pouring", [](P p) { return p.PourSound->IsPlaying() && Tilt(p.Bowl) == 54; }},
+      {3.25, "the stream still reaches the bowl", [](P p) { return StreamHeight(p) == 1; }},
       {3.3, "the sound stops", [](P p) { return !p.PourSound->IsPlaying(); }},
+      {3.45, "the stream drains as the bowl rights itself",
+       [](P p) { return p.PourPar->activeSelf() && StreamHeight(p) > 0 && StreamHeight(p) < 1; }},
+      {3.6, "the stream has drained", [](P p) { return StreamHeight(p) == 0 || !p.PourPar->activeSelf(); }},
       {3.8, "the bowl is upright", [](P p) { return std::abs(Tilt(p.Bowl)) < 1e-3; }},
-      {3.8, "the stream stays on", [](P p) { return p.PourPar->activeSelf(); }},
+      {3.8, "no stream under the upright bowl", [](P p) { return !p.PourPar->activeSelf(); }},
       {4.2, "the bowl is on its way out",
        [](P p) { return p.Bowl->transform.localPosition.x > kBowlPos.x + 1 && p.Mold->transform.localPosition.x < 1; }},
       {4.3, "the bowl is out", [](P p) { return std::abs(p.Bowl->transform.localPosition.x - kBowlExit.x) < 1e-3; }},

@@ -22,17 +22,12 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "support/GameRun.h"
+#include "support/TestScreens.h"
 
 namespace cakery::testing {
 namespace {
 
-struct Screen {
-  int width, height, dpi;
-  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-
-// A 4:3 tablet, a 16:10 tablet and three phones, from 16:9 to 2.22:1.
-const Screen kScreens[] = {{2048, 1536, 264}, {1280, 800, 160}, {1920, 1080, 440}, {2160, 1080, 400}, {2400, 1080, 400}};
+using Screen = TestScreen;
 
 const char* const kScenes[] = {"Splash", "Mainmenu", "Selection", "LoadingScene", "1.StrawberryCut",
                                "2.StrawberryBlend", "3.StrawberryCream", "4.CreamDecor", "BatterMake", "OvenBake",
@@ -48,7 +43,7 @@ struct Case {
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const char* scene : kScenes)
-    for (const Screen& screen : kScreens) cases.push_back({scene, screen});
+    for (const Screen& screen : kTestScreens) cases.push_back({scene, screen});
   return cases;
 }
 
