@@ -200,7 +200,7 @@ TEST_P(PausePanelLayout, ItsButtonsFitEveryScreenAboveTheBanner) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScreens, PausePanelLayout, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(ShippedScreens, PausePanelLayout, ::testing::ValuesIn(kTestScreens),
                          [](const auto& info) { return info.param.Name(); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, ScreenLayout, ::testing::ValuesIn(AllCases()), [](const auto& info) {
