@@ -89,6 +89,9 @@ class RemoteConfigService::CompletionThread {
 };
 
 namespace {
+// A game that names no remote configuration is not failing: it plays with its built-in values.
+constexpr const char* kNoAddress = "no remote configuration address";
+
 std::mutex instanceMutex;
 std::unique_ptr<RemoteConfigService> instance;
 }  // namespace
@@ -198,7 +201,7 @@ RemoteTask RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration,
   if (!fetcher_) return task;
   if (url.empty()) {
     FetchResult none;
-    none.error = "no remote configuration address";
+    none.error = kNoAddress;
     Post([this, none = std::move(none), task, done = std::move(done)]() mutable {
       FetchDone(std::move(none), task, done);
     });
@@ -236,6 +239,8 @@ void RemoteConfigService::FetchDone(FetchResult result, const RemoteTask& task, 
   }
   if (success)
     LogInfo("fetched " + std::to_string(count) + " remote values");
+  else if (error == kNoAddress)
+    LogInfo("no remote configuration address is set; the built-in values stand");
   else
     LogError("fetch failed: " + error);
   task.Complete(!success);

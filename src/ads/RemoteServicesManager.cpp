@@ -93,6 +93,10 @@ void RemoteServicesManager::FetchComplete(const RemoteTask& fetchTask) {
     return;
   }
   RemoteFetchInfo info = RemoteConfigService::Instance().Info();
+  if (info.lastFetchStatus != RemoteFetchStatus::Success && RemoteConfigService::Instance().Address().empty()) {
+    AdsManager::LogMessage("RemoteConfig no remote configuration is set; the built-in values stand");
+    return;
+  }
   if (info.lastFetchStatus != RemoteFetchStatus::Success) {
     AdsManager::LogError(std::string("RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : ") +
                          RemoteFetchStatusName(info.lastFetchStatus));

@@ -69,6 +69,17 @@ std::string DefaultDataDir() {
   throw UsageError{"--data-dir: not given, and neither XDG_DATA_HOME nor HOME is set to find a default"};
 }
 
+// Logs are state, not data: $XDG_STATE_HOME/cakery, else ~/.local/state/cakery. A --data-dir run keeps them
+// with its data, so a second profile or a test leaves nothing elsewhere.
+std::string StateDir(const CLI::App& app, const std::string& dataDir) {
+  if (app.count("--data-dir") > 0) return dataDir;
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg != nullptr && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "cakery").string();
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return (fs::path(home) / ".local" / "state" / "cakery").string();
+  return dataDir;
+}
+
 // The configuration beside the binary wins, so a build tree runs from any working directory.
 std::string DefaultConfigFile(const std::string& exeDir) {
   const fs::path relative = fs::path("config") / "game.json";
@@ -132,6 +143,8 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
   if (app.count("--remote-config") > 0) CheckRemoteUrl(options.remoteConfigUrl);
 
   if (app.count("--data-dir") == 0) options.dataDir = DefaultDataDir();
+  options.stateDir = StateDir(app, options.dataDir);
+  options.dpiGiven = app.count("--dpi") > 0;
   if (app.count("--config") == 0) options.configFile = DefaultConfigFile(exeDir);
   if (app.count("--assets") == 0) options.assetsDir = (fs::path(exeDir) / "assets").string();
 }
@@ -154,8 +167,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   app.add_flag("--headless", options.headless,
                "No window or audio device; a simulated clock that runs as fast as the CPU allows");
   app.add_option("--data-dir", options.dataDir,
-                 "Where the save store and the analytics log live "
-                 "(default: $XDG_DATA_HOME/cakery, else ~/.local/share/cakery)")
+                 "Where the save store and the analytics log live, and with it service.log "
+                 "(default: $XDG_DATA_HOME/cakery, else ~/.local/share/cakery; service.log in "
+                 "$XDG_STATE_HOME/cakery, else ~/.local/state/cakery)")
       ->type_name("DIR");
   app.add_option("--config", options.configFile, "Game configuration (default: config/game.json)")->type_name("FILE");
   app.add_option("--assets", options.assetsDir,
@@ -181,9 +195,10 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   app.add_option("--screen", screen,
                  "Screen size the game believes it has, and the window's (default 1920x1080; a 1280x720 window)")
       ->type_name("WxH");
-  app.add_option("--dpi", options.dpi, "Screen density the game believes it has")
-      ->type_name("N")
-      ->capture_default_str();
+  app.add_option("--dpi", options.dpi,
+                 "Screen density the game believes it has (default: the window's display; 320 headless, or when "
+                 "the display does not say)")
+      ->type_name("N");
   app.add_option("--memory-mb", memoryMb, "Device memory the game believes it has (default: the machine's)")
       ->type_name("N");
   app.add_flag("--offline", options.offline, "The game believes the device has no network");
@@ -193,6 +208,10 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
                  "Write each frame's cost in ms and its scene to FILE, one frame a line, and print the median, "
                  "99th percentile and worst frame of each scene at exit")
       ->type_name("FILE");
+
+  app.add_flag("-v,--verbose", options.verbose,
+               "Also print the game's plain log lines and the ad service's log on standard error "
+               "(the service log is kept in service.log either way)");
 
   // CLI11 reads argv[0] as the program name; with no argv at all there are simply no arguments.
   const char* const noArgs[] = {"cakery", nullptr};

@@ -19,6 +19,7 @@ enum ExitCode : int {
 struct RunOptions {
   bool headless = false;
   std::string dataDir;
+  std::string stateDir;  // the ad service's log: the data folder when --data-dir was given, else the XDG state one
   std::string configFile;
   std::string assetsDir;
   std::string remoteConfigUrl;  // empty: no remote configuration
@@ -34,10 +35,12 @@ struct RunOptions {
   int screenHeight = 1080;
   bool screenGiven = false;  // --screen was typed: the window opens at that size, not the window's own default
   int dpi = 320;
+  bool dpiGiven = false;  // --dpi was typed: the window keeps it rather than the display's own
   std::optional<int> memoryMb;  // empty: the machine's own (a fixed 4096 headless, so runs repeat anywhere)
   bool offline = false;
   std::string screenshotFile;  // empty: no screenshot
   std::string frameStatsFile;  // empty: no frame-time report
+  bool verbose = false;        // plain log lines and the ad service's log on standard error too
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -56,9 +56,10 @@ GesturePlayer::PointSource InputPlayer::PointOf(const InputTarget& target, int l
       case InputTarget::Kind::World: return engine->input().WorldToScreen({target.x, target.y, 0});
       case InputTarget::Kind::Object:
         if (GameObject* o = engine->Find(target.path)) return engine->input().TargetPoint(*o);
-        Log::Warning(source + ":" + std::to_string(line) + ": no object \"" + target.path + "\" in scene " +
-                     engine->sceneName() + "; the action is skipped");
-        return std::nullopt;
+        // Due and not there: the script does not fit this scene, and carrying on would test something else.
+        throw InputScriptError(source + ":" + std::to_string(line) + ": no object \"" + target.path +
+                                   "\" in scene " + engine->sceneName() + " when the action is due",
+                               line);
     }
     return std::nullopt;
   };

@@ -102,7 +102,7 @@ class Parser {
   void ParseScene(const std::vector<std::string_view>& tokens) {
     if (tokens.size() < 2) Fail("missing scene name after \"scene\"");
     if (tokens.size() > 2) Fail("too many arguments: \"scene\" takes NAME, and " + Quoted(tokens[2]) + " is left over");
-    scenes_.push_back(InputScene{std::string(tokens[1]), {}});
+    scenes_.push_back(InputScene{std::string(tokens[1]), {}, line_});
   }
 
   void ParseAction(const std::vector<std::string_view>& tokens) {

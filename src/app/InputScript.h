@@ -34,6 +34,7 @@ struct InputAction {
 struct InputScene {
   std::string scene;  // empty: whichever scene is open first
   std::vector<InputAction> actions;
+  int line = 0;  // of its "scene" line; 0 for the part before any
 
   bool operator==(const InputScene&) const = default;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/sdl/ImageCache.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/Services.h"
@@ -62,6 +63,12 @@ std::pair<int, int> WindowSize(const RunOptions& options) {
 }
 
 int RunInWindow(const RunOptions& options) {
+  if (std::string driver = SdlDisplay::UnaskedInvisibleDriver(); !driver.empty()) {
+    std::cerr << "cakery: no display to show the game's window on (neither DISPLAY nor WAYLAND_DISPLAY leads to "
+                 "one).\nRun it with --headless; or, to run the window unseen on purpose, set SDL_VIDEODRIVER="
+              << driver << ".\n";
+    return kExitBadUsage;
+  }
   FrameReport report(options.frameStatsFile);
   if (report.failed) return kExitBadUsage;
   Session session(options);

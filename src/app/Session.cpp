@@ -95,6 +95,17 @@ void Session::RegisterClasses() {
   (void)registered;
 }
 
+// A part for a scene the game does not have would never play: the script is wrong, not the run.
+InputScript Session::CheckedScript(InputScript script) const {
+  for (const InputScene& part : script.Scenes()) {
+    if (!part.scene.empty() && !library_.Exists(part.scene))
+      throw InputScriptError(script.SourceName() + ":" + std::to_string(part.line) + ": no scene named \"" +
+                                 part.scene + "\"",
+                             part.line);
+  }
+  return script;
+}
+
 std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persistent) {
   std::unique_ptr<Scene> scene = library_.Load(name, persistent);
   if (scene && sceneLoaded) sceneLoaded(*scene);
@@ -125,34 +136,42 @@ std::optional<int> Session::Open(bool window) {
     return kExitBadUsage;
   }
   Log::AttachTrace(&engine.trace);
+  Log::SetVerbose(options_.verbose);
+  ServiceLogger::SetEcho(options_.verbose);
 
   engine.random.Seed(options_.seed);
   if (!window) {
     engine.device.screenWidth = options_.screenWidth;
     engine.device.screenHeight = options_.screenHeight;
   }
-  engine.device.dpi = options_.dpi;
+  // A window has already taken the density from its display, unless --dpi said otherwise.
+  if (!window || options_.dpiGiven) engine.device.dpi = options_.dpi;
   engine.device.memoryMb = DeviceInfo::MemoryMb(options_.memoryMb, !window);
   engine.device.online = !options_.offline;
   nlohmann::json config = ReadConfig(options_.configFile);
   engine.SetStore(SettingsStore::Open(std::filesystem::path(options_.dataDir) / "settings.db"));
-  ServiceLogger::Configure(options_.dataDir);
+  ServiceLogger::Configure(options_.stateDir);
   OpenDevice(window);
   gameServices_.emplace(engine, GameServicesSetup{config, options_.configFile, options_.dataDir, options_.assetsDir,
                                                   options_.remoteConfigUrl, !window, options_.seed});
 
   engine.SetSceneLoader([this](const std::string& name) -> std::unique_ptr<Scene> {
     if (library_.Exists(name)) return Load(name, &engine.persistentRoot());
+    // A missing scene is a fault in the game's data: the log's errors reach standard error.
     if (name != kFallbackScene && library_.Exists(kFallbackScene)) {
-      // A missing scene is a fault in the game's data: said on standard error even with the log switched off.
-      std::cerr << "cakery: no scene named \"" << name << "\"; opening " << kFallbackScene << " instead\n";
       Log::Error("no scene named \"" + name + "\"; opening " + kFallbackScene + " instead");
       return Load(kFallbackScene, &engine.persistentRoot());
     }
-    std::cerr << "cakery: no scene named \"" << name << "\"; staying in " << engine.sceneName() << "\n";
     Log::Error("no scene named \"" + name + "\"; staying in " + engine.sceneName());
     return nullptr;
   });
+
+  if (!options_.untilScene.empty() && !library_.Exists(options_.untilScene)) {
+    std::cerr << "cakery: --until-scene: no scene named \"" << options_.untilScene << "\"\n";
+    return kExitBadUsage;
+  }
+  if (!options_.inputScript.empty())
+    player_.emplace(engine, CheckedScript(InputScript::ParseFile(options_.inputScript)));
 
   if (library_.Exists(kBootScene)) engine.OpenPersistent(Load(kBootScene, nullptr));
   std::string first = options_.startScene.empty() ? kFirstScene : options_.startScene;
@@ -160,7 +179,6 @@ std::optional<int> Session::Open(bool window) {
     throw SceneError(library_.FileFor(first).string(), {"no scene named \"" + first + "\" to start at"});
   engine.OpenScene(Load(first, &engine.persistentRoot()));
 
-  if (!options_.inputScript.empty()) player_.emplace(engine, InputScript::ParseFile(options_.inputScript));
   if (options_.autoplayLevels) bot_.emplace(engine);
 
   waitsForSomething_ = !options_.untilScene.empty() || options_.autoplayLevels.has_value();
@@ -197,17 +215,20 @@ void Session::CheckStop(bool headless) {
 }
 
 std::optional<int> Session::Loop(const std::function<void()>& frame) {
+  // Broken data met mid-run (a scene opened later, a bot step, an input-script action): say where, end as bad data.
+  auto badData = [this](const std::exception& e) {
+    std::cerr << "cakery: " << e.what() << "\n";
+    engine.trace.Emit("exit", {{"code", kExitBadData}});
+    return kExitBadData;
+  };
   try {
     while (!engine.QuitRequested()) frame();
   } catch (const SceneError& e) {
-    // A scene opened mid-run was broken: say where, and end the run as bad data.
-    std::cerr << "cakery: " << e.what() << "\n";
-    engine.trace.Emit("exit", {{"code", kExitBadData}});
-    return kExitBadData;
+    return badData(e);
   } catch (const AutoplayError& e) {
-    std::cerr << "cakery: " << e.what() << "\n";
-    engine.trace.Emit("exit", {{"code", kExitBadData}});
-    return kExitBadData;
+    return badData(e);
+  } catch (const InputScriptError& e) {
+    return badData(e);
   }
   return std::nullopt;
 }

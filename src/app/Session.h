@@ -45,6 +45,7 @@ class Session {
 
  private:
   std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);
+  InputScript CheckedScript(InputScript script) const;
   void OpenDevice(bool window);
 
   const RunOptions& options_;

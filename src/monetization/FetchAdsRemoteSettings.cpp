@@ -34,6 +34,10 @@ void FetchAdsRemoteSettings::Initialize() {
 void FetchAdsRemoteSettings::Fetched() {
   if (!client_) return;
   RemoteFetchInfo info = client_->Info();
+  if (info.lastFetchStatus != RemoteFetchStatus::Success && client_->Address().empty()) {
+    AdsManager::LogMessage("Ads remote settings: none configured; the built-in ones stand");
+    return;
+  }
   if (info.lastFetchStatus != RemoteFetchStatus::Success) {
     AdsManager::LogWarning(std::string("Ads remote settings fetch failed: ") +
                            RemoteFetchStatusName(info.lastFetchStatus) +

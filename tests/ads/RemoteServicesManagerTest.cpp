@@ -118,6 +118,15 @@ TEST_F(RemoteStartup, FailedOrMalformedFetchLeavesTheRecordAsItWas) {
             std::string::npos);
 }
 
+// A game that names no remote configuration plays with its own values: nothing went wrong, so nothing says error.
+TEST_F(RemoteStartup, NoAddressAtAllIsNoError) {
+  StartWith("");
+  EXPECT_EQ(RemoteConfigService::Instance().Info().lastFetchStatus, RemoteFetchStatus::Failure);
+  const std::string log = ServiceLog();
+  EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+  EXPECT_NE(log.find("RemoteConfig no remote configuration is set"), std::string::npos) << log;
+}
+
 TEST_F(RemoteStartup, ServerErrorStatusIsAFailedFetch) {
   AdsManager::SetRemoteSettings(Earlier());
   DocumentServer server(DocumentWithText(), 503);

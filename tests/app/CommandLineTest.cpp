@@ -16,28 +16,33 @@ namespace cakery {
 
 // Readable failure output when two option sets differ.
 void PrintTo(const RunOptions& o, std::ostream* out) {
-  *out << "{headless=" << o.headless << " dataDir=" << o.dataDir << " configFile=" << o.configFile
+  *out << "{headless=" << o.headless << " dataDir=" << o.dataDir << " stateDir=" << o.stateDir
+       << " configFile=" << o.configFile
        << " assetsDir=" << o.assetsDir << " remoteConfigUrl=" << o.remoteConfigUrl << " startScene=" << o.startScene
        << " traceFile=" << o.traceFile << " inputScript=" << o.inputScript
        << " autoplayLevels=" << (o.autoplayLevels ? std::to_string(*o.autoplayLevels) : "none")
        << " untilScene=" << o.untilScene << " maxTime=" << (o.maxTime ? std::to_string(*o.maxTime) : "none")
        << " fixedDt=" << o.fixedDt << " seed=" << o.seed << " screen=" << o.screenWidth << "x" << o.screenHeight
-       << (o.screenGiven ? " (given)" : "") << " dpi=" << o.dpi << " memoryMb=" << o.memoryMb.value_or(0)
-       << " offline=" << o.offline << " screenshotFile=" << o.screenshotFile << "}";
+       << (o.screenGiven ? " (given)" : "") << " dpi=" << o.dpi << (o.dpiGiven ? " (given)" : "")
+       << " memoryMb=" << o.memoryMb.value_or(0)
+       << " offline=" << o.offline << " screenshotFile=" << o.screenshotFile << " verbose=" << o.verbose << "}";
 }
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Pins HOME and XDG_DATA_HOME for each test and gives it an empty directory to stand in for the binary's.
+// Pins HOME, XDG_DATA_HOME and XDG_STATE_HOME for each test and gives it an empty directory to stand in for the
+// binary's.
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedHome_ = Saved("HOME");
     savedXdg_ = Saved("XDG_DATA_HOME");
+    savedState_ = Saved("XDG_STATE_HOME");
     ::setenv("HOME", "/home/baker", 1);
     ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_STATE_HOME");
     exeDir_ = fs::temp_directory_path() / ("cakery-cmdline-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(exeDir_);
@@ -47,6 +52,7 @@ class CommandLineTest : public ::testing::Test {
   void TearDown() override {
     SetEnv("HOME", savedHome_);
     SetEnv("XDG_DATA_HOME", savedXdg_);
+    SetEnv("XDG_STATE_HOME", savedState_);
     fs::remove_all(exeDir_);
   }
 
@@ -61,6 +67,7 @@ class CommandLineTest : public ::testing::Test {
   RunOptions Defaults() const {
     RunOptions o;
     o.dataDir = "/home/baker/.local/share/cakery";
+    o.stateDir = "/home/baker/.local/state/cakery";
     o.configFile = "config/game.json";
     o.assetsDir = (exeDir_ / "assets").string();
     return o;
@@ -85,6 +92,7 @@ class CommandLineTest : public ::testing::Test {
 
   std::optional<std::string> savedHome_;
   std::optional<std::string> savedXdg_;
+  std::optional<std::string> savedState_;
 };
 
 TEST_F(CommandLineTest, NoArgumentsGiveTheDefaults) {
@@ -122,6 +130,7 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
       {{"--data-dir", "/var/cakery", "--config", "my.json", "--assets", "/opt/art"},
        [](RunOptions& o) {
          o.dataDir = "/var/cakery";
+         o.stateDir = "/var/cakery";
          o.configFile = "my.json";
          o.assetsDir = "/opt/art";
        }},
@@ -152,8 +161,11 @@ TEST_F(CommandLineTest, WellFormedArgumentsSetTheirOptions) {
          o.screenHeight = 720;
          o.screenGiven = true;
          o.dpi = 160;
+         o.dpiGiven = true;
          o.memoryMb = 512;
        }},
+      {{"--verbose"}, [](RunOptions& o) { o.verbose = true; }},
+      {{"-v"}, [](RunOptions& o) { o.verbose = true; }},
       {{"--remote-config", "https://example.com/cakery.json"},
        [](RunOptions& o) { o.remoteConfigUrl = "https://example.com/cakery.json"; }},
       {{"--remote-config", "http://localhost:8080/c.json"},
@@ -228,7 +240,8 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndExitCodes) {
     const CommandLineResult result = Run({flag});
     EXPECT_FALSE(result.ShouldRun());
     EXPECT_EQ(result.exitCode, kExitDone);
-    for (const char* word : {"--headless", "--data-dir", "--fixed-dt", "--autoplay", "--screen", "--version", "0  done",
+    for (const char* word : {"--headless", "--data-dir", "--verbose", "--fixed-dt", "--autoplay", "--screen",
+                             "--version", "0  done",
                              "1  internal error", "2  bad usage", "3  bad data", "4  a stop condition", "Escape  pauses",
                              "F9 ", "F11 "}) {
       EXPECT_NE(result.text.find(word), std::string::npos) << word << " missing from:\n" << result.text;
@@ -272,6 +285,32 @@ TEST_F(CommandLineTest, DataDirDefaultFollowsXdgThenHome) {
       ASSERT_TRUE(result.ShouldRun()) << result.text;
       EXPECT_EQ(result.options->dataDir, c.expected);
     }
+  }
+}
+
+// The service log is state: XDG_STATE_HOME, else ~/.local/state; a run given its own data folder keeps it there.
+TEST_F(CommandLineTest, StateDirFollowsXdgThenHomeUnlessADataDirIsGiven) {
+  struct Case {
+    const char* xdgState;  // nullptr: unset
+    const char* home;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"/state", "/home/baker", {}, "/state/cakery"},
+      {nullptr, "/home/baker", {}, "/home/baker/.local/state/cakery"},
+      {"relative/dir", "/home/baker", {}, "/home/baker/.local/state/cakery"},
+      {"/state", "/home/baker", {"--data-dir", "/tmp/run"}, "/tmp/run"},
+      {nullptr, nullptr, {"--data-dir", "/tmp/run"}, "/tmp/run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("XDG_STATE_HOME=") + (c.xdgState ? c.xdgState : "(unset)") +
+                 " HOME=" + (c.home ? c.home : "(unset)") + " " + ::testing::PrintToString(c.args));
+    SetEnv("XDG_STATE_HOME", c.xdgState ? std::optional<std::string>(c.xdgState) : std::nullopt);
+    SetEnv("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
+    const CommandLineResult result = Run(c.args);
+    ASSERT_TRUE(result.ShouldRun()) << result.text;
+    EXPECT_EQ(result.options->stateDir, c.expected);
   }
 }
 

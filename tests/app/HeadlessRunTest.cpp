@@ -93,6 +93,14 @@ TEST(HeadlessRun, BadInputEndsWithItsExitCodeAndAMessageNamingThePlace) {
        R"(object "Shelf/Jar", component Sprite, field "colour")"},
       {"a malformed input script", with({"--scene", "Kitchen", "--input", kAssets + "/bad.input"}), 3,
        "bad.input:2"},
+      {"an action's object is not there when it is due", with({"--scene", "Kitchen", "--input",
+                                                                 kAssets + "/missing-target.input"}),
+       3, "missing-target.input:4: no object \"Whisk\""},
+      {"a script part for a scene the game lacks", with({"--scene", "Kitchen", "--input",
+                                                         kAssets + "/missing-scene.input"}),
+       3, "missing-scene.input:3: no scene named \"Attic\""},
+      {"a stop scene the game lacks", with({"--scene", "Kitchen", "--until-scene", "Attic"}), 2,
+       "--until-scene: no scene named \"Attic\""},
       {"an unknown option", with({"--fly"}), 2, "--fly"},
       {"a bad frame time", with({"--fixed-dt", "-1"}), 2, "fixed-dt"},
   };
@@ -104,9 +112,57 @@ TEST(HeadlessRun, BadInputEndsWithItsExitCodeAndAMessageNamingThePlace) {
   }
 }
 
+const std::string kGameAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
+
+// Standard error is for the player: the ad service's chatter stays in its file unless the run is verbose.
+TEST(HeadlessRun, TheFirstCakeSaysNothingOfTheAdServiceUnlessVerbose) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> more;
+    bool serviceHeard;
+  } cases[] = {{"by default", {}, false}, {"with --verbose", {"--verbose"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string data = testing::FreshTempDir("quiet");
+    std::vector<std::string> args{"--headless", "--data-dir", data, "--assets", kGameAssets, "--autoplay", "1",
+                                  "--max-time", "300"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    auto run = RunCakery(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (c.serviceHeard)
+      EXPECT_NE(run.err.find("service info: Initializing Ads v3.0.0\n"), std::string::npos) << run.err;
+    else
+      EXPECT_EQ(run.err, "");
+    const std::string log = ReadFile(data + "/service.log");
+    EXPECT_NE(log.find("info: Initializing Ads v3.0.0"), std::string::npos)
+        << "the service's log is kept either way";
+    EXPECT_EQ(log.find("error:"), std::string::npos) << "no remote configuration is set, which is no error\n" << log;
+  }
+}
+
+// A cake the remote level order names but the game does not have: the player's standard error hears of it.
+TEST(HeadlessRun, ADataFaultInTheFirstCakeIsAWarningOnStandardError) {
+  const std::string data = testing::FreshTempDir("fault");
+  std::ofstream(data + "/remote.json") << R"({"AdsSettings": {"levelOrder": "StrawberryCake,Moonpie"}})";
+  auto run = RunCakery({"--headless", "--data-dir", data, "--assets", kGameAssets, "--autoplay", "1", "--max-time",
+                        "300", "--remote-config", "file://" + data + "/remote.json"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: Level order names 'Moonpie'"), std::string::npos) << run.err;
+}
+
+// With nowhere to show it the window does not open on SDL's invisible stand-in: the player hears why at once.
+// --max-time ends a run that opened unseen anyway, so the fault shows as its exit code rather than a hang.
+TEST(HeadlessRun, AWindowWithoutADisplayExitsAtOnceSayingToRunHeadless) {
+  auto run = RunCakery({"--data-dir", testing::FreshTempDir("nodisplay"), "--assets", kAssets, "--scene", "Kitchen",
+                        "--max-time", "5"},
+                       {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessRun, TheServiceBenchShowsAnInterstitialAndGrantsARewardThroughTheWholeService) {
-  const std::string gameAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
-  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("bench"), "--assets", gameAssets,
+  auto run = RunCakery({"--headless", "--data-dir", testing::FreshTempDir("bench"), "--assets", kGameAssets,
                         "--scene", "ServiceTest", "--autoplay", "1", "--max-time", "30", "--trace", "-"});
   EXPECT_EQ(run.exitCode, 4) << run.err;
   for (const char* expected :

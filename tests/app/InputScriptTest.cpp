@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+
 namespace cakery {
 
 // Readable failure output for mismatched records.
@@ -104,6 +106,9 @@ TEST(InputScriptTest, ParsesAWellFormedScriptIntoScenePartsInOrder) {
     EXPECT_EQ(script.Scenes()[i].scene, expected[i].scene);
     EXPECT_EQ(script.Scenes()[i].actions, expected[i].actions) << "in part " << i;
   }
+  // Each part knows its "scene" line, so a scene the game lacks is named where it was written.
+  EXPECT_EQ(script.Scenes()[1].line, 4);
+  EXPECT_EQ(script.Scenes()[2].line, 11);
 }
 
 TEST(InputScriptTest, KeysAndFocusChangesTakeNoTarget) {
@@ -261,6 +266,36 @@ TEST_F(InputScriptFileTest, AnUnreadableFileIsAnErrorNamingIt) {
       EXPECT_EQ(e.Line(), 0);
     }
   }
+}
+
+// The README's example is played exactly as it is written there, so it cannot drift from the game.
+TEST(InputScriptExample, TheReadmeExampleRunsAsWritten) {
+  std::ifstream readme(std::string(CAKERY_TEST_DATA) + "/../../README.md");
+  ASSERT_TRUE(readme) << "README.md beside the tests";
+  std::string example, scene;
+  bool inBlock = false, found = false;
+  for (std::string line; !found && std::getline(readme, line);) {
+    if (!line.starts_with("```")) {
+      if (inBlock && example.empty() && line.starts_with("scene ")) scene = line.substr(6);
+      if (inBlock) example += line + "\n";
+      continue;
+    }
+    found = inBlock && !scene.empty();
+    inBlock = !inBlock;
+    if (!found) {
+      example.clear();
+      scene.clear();
+    }
+  }
+  ASSERT_TRUE(found) << "a fenced block that starts with a scene line";
+  const std::string dir = testing::FreshTempDir("readme");
+  std::ofstream(dir + "/cut.input") << example;
+  auto run = testing::RunCakery(
+      {"--headless", "--data-dir", dir, "--scene", scene, "--input", dir + "/cut.input", "--trace", "-"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* seen : {R"("ev":"press","path":"Knife")", R"("ev":"pause","paused":true,"why":"panel")",
+                           R"("ev":"click","path":"PausePanel/Panel/Card/Resume")"})
+    EXPECT_NE(run.out.find(seen), std::string::npos) << seen << " missing from\n" << run.out;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ GameRun::GameRun(const Setup& setup) {
   ResetGameStatics();
   options_.headless = true;
   options_.dataDir = setup.dataDir.empty() ? FreshTempDir("game") : setup.dataDir;
+  options_.stateDir = options_.dataDir;
   if (!setup.keys.empty()) {
     auto earlier = SettingsStore::Open(options_.dataDir + "/settings.db");
     for (const auto& [key, value] : setup.keys) earlier->SetInt(key, value);

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -56,7 +58,7 @@ std::string FreshTempDir(const std::string& tag) {
   return dir.string();
 }
 
-ProgramResult RunCakery(const std::vector<std::string>& args) {
+ProgramResult RunCakery(const std::vector<std::string>& args, const std::vector<std::string>& unset) {
   std::string dir = FreshTempDir("run");
   std::string outFile = dir + "/out", errFile = dir + "/err";
   posix_spawn_file_actions_t actions;
@@ -70,9 +72,16 @@ ProgramResult RunCakery(const std::vector<std::string>& args) {
   raw.push_back(nullptr);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<char*> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    if (std::find(unset.begin(), unset.end(), name) == unset.end()) env.push_back(*entry);
+  }
+  env.push_back(nullptr);
   pid_t pid = 0;
   ProgramResult result;
-  if (posix_spawn(&pid, CAKERY_BINARY, &actions, nullptr, raw.data(), environ) == 0) {
+  if (posix_spawn(&pid, CAKERY_BINARY, &actions, nullptr, raw.data(), env.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

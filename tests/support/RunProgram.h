@@ -14,7 +14,8 @@ struct ProgramResult {
 };
 
 // Runs the game binary with these arguments (no shell), with the dummy SDL drivers, and collects its output.
-ProgramResult RunCakery(const std::vector<std::string>& args);
+// The variables named in unset are left out of its environment (SDL_VIDEODRIVER too: then SDL picks).
+ProgramResult RunCakery(const std::vector<std::string>& args, const std::vector<std::string>& unset = {});
 
 // Fails the test unless every part appears in text, each after the one before.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts);

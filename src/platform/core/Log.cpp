@@ -9,6 +9,7 @@ namespace cakery {
 namespace {
 struct LogState {
   bool enabled = true;
+  bool verbose = false;
   bool echo = true;
   Trace* trace = nullptr;
   int warnings = 0;
@@ -23,7 +24,6 @@ LogState& State() {
 
 void Write(std::string_view level, std::string_view text) {
   LogState& s = State();
-  if (!s.enabled) return;
   s.last = std::string(text);
   if (s.echo) {
     if (level == "info")
@@ -35,7 +35,9 @@ void Write(std::string_view level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write("info", text); }
+void Log::Info(std::string_view text) {
+  if (Enabled()) Write("info", text);
+}
 
 void Log::Warning(std::string_view text) {
   ++State().warnings;
@@ -48,7 +50,8 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::SetEnabled(bool on) { State().enabled = on; }
-bool Log::Enabled() { return State().enabled; }
+void Log::SetVerbose(bool on) { State().verbose = on; }
+bool Log::Enabled() { return State().enabled || State().verbose; }
 void Log::SetEcho(bool on) { State().echo = on; }
 void Log::AttachTrace(Trace* trace) { State().trace = trace; }
 int Log::WarningCount() { return State().warnings; }

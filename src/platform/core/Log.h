@@ -7,15 +7,19 @@ namespace cakery {
 
 class Trace;
 
-// The diagnostic log: plain lines, warnings and errors on standard error and in the trace.
+// The diagnostic log: warnings and errors always go to standard error and the trace; plain lines only while the
+// log is switched on (the store's "UseLogs", the diagnostics overlay) or the run is verbose.
 class Log {
  public:
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
 
-  // Switches the whole log on or off (the diagnostics overlay turns it on).
+  // Switches the plain lines on or off (the diagnostics overlay turns them on).
   static void SetEnabled(bool on);
+  // --verbose: plain lines stay on whatever the game switches.
+  static void SetVerbose(bool on);
+  // Whether plain lines are written.
   static bool Enabled();
   // Keeps standard error quiet while still tracing (tests, benchmarks).
   static void SetEcho(bool on);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -13,6 +14,14 @@ namespace {
 // Small enough for a laptop split screen, still wide: the game is laid out for landscape.
 constexpr int kMinWidth = 480;
 constexpr int kMinHeight = 270;
+
+// The display's own density, so the game sizes its banner strip and tells phone from tablet as the screen is;
+// the density already set stays when the display does not say.
+void TakeDensity(SDL_Window* window, Device& device) {
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+    device.dpi = static_cast<int>(std::lround(dpi));
+}
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, int width, int height, const std::string& title) {
@@ -34,7 +43,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, int width, int height
   return std::unique_ptr<SdlWindow>(new SdlWindow(engine, window));
 }
 
-SdlWindow::SdlWindow(Engine& engine, SDL_Window* window) : engine_(engine), window_(window) { SyncSize(); }
+SdlWindow::SdlWindow(Engine& engine, SDL_Window* window) : engine_(engine), window_(window) {
+  SyncSize();
+  TakeDensity(window_, engine_.device);
+}
 
 SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);

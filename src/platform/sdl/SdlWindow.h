@@ -17,8 +17,9 @@ namespace cakery {
 
 class Engine;
 
-// The game's resizable landscape window. It keeps engine.device's screen size equal to its size in pixels and
-// turns the mouse and touch fingers into the engine's pointer events (the mouse is pointer 0, fingers 1, 2...).
+// The game's resizable landscape window. It keeps engine.device's screen size equal to its size in pixels, takes
+// the density from the display when it opens, and turns the mouse and touch fingers into the engine's pointer
+// events (the mouse is pointer 0, fingers 1, 2...).
 class SdlWindow {
  public:
   static constexpr int kDefaultWidth = 1280;

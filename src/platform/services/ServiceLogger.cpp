@@ -15,7 +15,7 @@ struct LoggerState {
   std::mutex mutex;
   CappedLogFile file;
   std::filesystem::path path;
-  bool echo = true;
+  bool echo = false;
 };
 
 LoggerState& State() {
@@ -38,17 +38,18 @@ void Write(std::string_view level, std::string_view text) {
 }
 }  // namespace
 
-bool ServiceLogger::Configure(const std::filesystem::path& dataDir) {
+bool ServiceLogger::Configure(const std::filesystem::path& dir) {
   LoggerState& s = State();
   std::lock_guard lock(s.mutex);
   s.file.Close();
   s.path.clear();
-  if (dataDir.empty()) return true;
+  if (dir.empty()) return true;
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  std::filesystem::path path = dataDir / "service.log";
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path path = dir / "service.log";
   if (!s.file.Open(path)) {
-    WriteLocked(s, "warning", "cannot open " + path.string() + "; the service log goes to standard error only");
+    // Said whatever the echo: the player should know where the log is not.
+    std::cerr << "warning: cannot open " << path.string() << "; the ad service's log is not kept\n";
     return false;
   }
   s.path = std::move(path);

@@ -35,11 +35,8 @@ bool IsDamage(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// A store that cannot save is said on standard error even while the diagnostic log is switched off.
-void SayStoreError(const std::string& line) {
-  if (!Log::Enabled()) std::cerr << "error: " << line << '\n';
-  Log::Error(line);
-}
+// A store that cannot save is said on standard error: the log's errors always are.
+void SayStoreError(const std::string& line) { Log::Error(line); }
 
 std::string PathText(const fs::path& path) {
   const std::u8string text = path.u8string();

@@ -20,12 +20,10 @@ class AttributionClientTest : public testing::EngineFixture {
   AttributionClientTest() {
     std::random_device seed;
     dir_ = fs::temp_directory_path() / ("cakery-attribution-test-" + std::to_string(seed()) + std::to_string(seed()));
-    ServiceLogger::SetEcho(false);
     ServiceLogger::Configure(dir_);
   }
   ~AttributionClientTest() override {
     ServiceLogger::Configure({});
-    ServiceLogger::SetEcho(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

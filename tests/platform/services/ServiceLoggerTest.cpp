@@ -21,11 +21,9 @@ class ServiceLoggerTest : public ::testing::Test {
   ServiceLoggerTest() {
     std::random_device seed;
     dir_ = fs::temp_directory_path() / ("cakery-service-log-test-" + std::to_string(seed()) + std::to_string(seed()));
-    ServiceLogger::SetEcho(false);
   }
   ~ServiceLoggerTest() override {
     ServiceLogger::Configure({});  // the logger is process-wide: leave it writing nowhere
-    ServiceLogger::SetEcho(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -50,6 +48,19 @@ TEST_F(ServiceLoggerTest, WritesOnePlainLinePerCall) {
             (std::vector<std::string>{"info: Initializing Ads v3.0.0",
                                       "warning: Consent Timeout : Failed to get consent info within 10 seconds.",
                                       "error: Ads v3.0.0 already Initialized"}));
+}
+
+// The service's chatter is kept in its file; standard error hears it only on a verbose run.
+TEST_F(ServiceLoggerTest, StandardErrorHearsTheServiceOnlyWhenVerbose) {
+  ASSERT_TRUE(ServiceLogger::Configure(DataDir()));
+  ::testing::internal::CaptureStderr();
+  ServiceLogger::logError("quiet by default");
+  ServiceLogger::SetEcho(true);
+  ServiceLogger::logMessage("heard when verbose");
+  ServiceLogger::SetEcho(false);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "service info: heard when verbose\n");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"error: quiet by default", "info: heard when verbose"}));
 }
 
 TEST_F(ServiceLoggerTest, ReconfiguringAppendsAndDetachingStopsTheFile) {

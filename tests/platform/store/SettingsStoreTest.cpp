@@ -392,9 +392,11 @@ TEST_F(SettingsStoreTest, RefusedSavesAreSaidOnStandardErrorWithTheLogOffAndTold
   ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
 
   Log::SetEnabled(false);
+  Log::SetEcho(true);  // as a run has it: this fixture keeps the log quiet otherwise
   ::testing::internal::CaptureStderr();
   store->SetInt("coins", 1);
   const std::string said = ::testing::internal::GetCapturedStderr();
+  Log::SetEcho(false);
   EXPECT_EQ(toast.Text(), "Progress cannot be saved");
   toast.Show("Saved the rainbow");
   store->SetInt("coins", 2);
