@@ -3,7 +3,7 @@ PRESET ?= dev
 # Extra options for the game, e.g. PLAY_ARGS="--scene Selection" (see `cakery --help`).
 PLAY_ARGS ?=
 
-.PHONY: play test build deps bench asan tsan fuzz clean
+.PHONY: play test build deps bench asan tsan fuzz package clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,12 @@ fuzz: deps
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	./build/release/bench/cakery_bench
+
+# The release build's Debian package into build/, then checked by playing its first cake from a scratch root.
+package:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cd build/release && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/build
+	@scripts/check-package build/cakery_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)_$$(dpkg --print-architecture).deb
 
 clean:
 	rm -rf build

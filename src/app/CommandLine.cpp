@@ -9,6 +9,9 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "platform/core/AssetRoots.h"
 
 #ifndef CAKERY_VERSION
 #define CAKERY_VERSION "0.0.0"
@@ -34,6 +37,11 @@ constexpr const char* kFooter =
 
 // Thrown for a usage error the options themselves cannot express; becomes exit code 2.
 struct UsageError {
+  std::string message;
+};
+
+// Thrown when the game's own data cannot be found; becomes exit code 3.
+struct MissingData {
   std::string message;
 };
 
@@ -80,15 +88,24 @@ std::string StateDir(const CLI::App& app, const std::string& dataDir) {
   return dataDir;
 }
 
-// The configuration beside the binary wins, so a build tree runs from any working directory.
+// The configuration of the first data home holding one wins, so a build tree or an install runs from any working
+// directory.
 std::string DefaultConfigFile(const std::string& exeDir) {
   const fs::path relative = fs::path("config") / "game.json";
   if (!exeDir.empty()) {
-    const fs::path beside = fs::path(exeDir) / relative;
-    std::error_code ec;
-    if (fs::is_regular_file(beside, ec)) return beside.string();
+    if (fs::path found = AssetRoots::Find(AssetRoots::Homes(exeDir), relative); !found.empty()) return found.string();
   }
   return relative.string();
+}
+
+// The assets of the first data home holding them; without any, the game cannot start and says where it looked.
+std::string DefaultAssetsDir(const std::string& exeDir) {
+  const std::vector<fs::path> homes = AssetRoots::Homes(exeDir);
+  if (fs::path found = AssetRoots::FindFolder(homes, "assets"); !found.empty()) return found.string();
+  std::string looked;
+  for (const fs::path& home : homes) looked += (looked.empty() ? "" : " and ") + (home / "assets").string();
+  throw MissingData{"no game data: looked for the assets folder in " + looked +
+                    "; install the game (cmake --install) or give --assets DIR"};
 }
 
 // The value as typed, so a message shows "1e-9" rather than a rounded "0.000000".
@@ -146,7 +163,7 @@ void Validate(const CLI::App& app, RunOptions& options, const std::string& scree
   options.stateDir = StateDir(app, options.dataDir);
   options.dpiGiven = app.count("--dpi") > 0;
   if (app.count("--config") == 0) options.configFile = DefaultConfigFile(exeDir);
-  if (app.count("--assets") == 0) options.assetsDir = (fs::path(exeDir) / "assets").string();
+  if (app.count("--assets") == 0) options.assetsDir = DefaultAssetsDir(exeDir);
 }
 
 }  // namespace
@@ -171,9 +188,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
                  "(default: $XDG_DATA_HOME/cakery, else ~/.local/share/cakery; service.log in "
                  "$XDG_STATE_HOME/cakery, else ~/.local/state/cakery)")
       ->type_name("DIR");
-  app.add_option("--config", options.configFile, "Game configuration (default: config/game.json)")->type_name("FILE");
+  app.add_option("--config", options.configFile, "Game configuration (default: config/game.json beside the binary, else under ../share/cakery)")->type_name("FILE");
   app.add_option("--assets", options.assetsDir,
-                 "Where scenes, art and sounds are found (default: the assets beside the binary)")
+                 "Where scenes, art and sounds are found (default: the assets beside the binary, else under ../share/cakery)")
       ->type_name("DIR");
   app.add_option("--remote-config", options.remoteConfigUrl,
                  "The remote configuration document (http://, https:// or file://)")
@@ -234,6 +251,10 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv, const st
   } catch (const UsageError& e) {
     result.exitCode = kExitBadUsage;
     result.text = e.message + "\nRun with --help for more information.\n";
+    return result;
+  } catch (const MissingData& e) {
+    result.exitCode = kExitBadData;
+    result.text = "cakery: " + e.message + "\n";
     return result;
   }
   result.options = std::move(options);

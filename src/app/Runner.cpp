@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -81,6 +82,7 @@ int RunInWindow(const RunOptions& options) {
     std::cerr << "cakery: cannot open the game's window here; run it with --headless\n";
     return kExitInternalError;
   }
+  window->SetIcon((std::filesystem::path(options.assetsDir) / "art" / "icon" / "cakery.svg").string());
   window->SetPointerFilter(
       [&](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
   // F9 pretends the network is gone (or back), to try the game's offline behaviour by hand.

@@ -9,6 +9,7 @@
 #include "app/ServiceTestDirector.h"
 #include "game/ScriptRegistry.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AssetRoots.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
@@ -115,6 +116,11 @@ std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persis
 // Sound, vibration, the browser and the network: the machine's own in the window, stand-ins headless.
 void Session::OpenDevice(bool window) {
   auto roots = AudioSystem::DefaultSearchRoots(options_.assetsDir);
+  if (AssetRoots::FindFolder(roots, "sounds").empty()) {
+    std::string looked;
+    for (const auto& root : roots) looked += (looked.empty() ? "" : ", ") + (root / "sounds").string();
+    Log::Warning("no sounds folder in " + looked + "; the game plays without sound");
+  }
   engine.SetAudio(window ? SdlAudio::Open(roots) : AudioSystem::Silent(roots));
   auto services = std::make_unique<Services>(!window);
   if (window) services->haptics.SetRumble(std::make_unique<SdlRumble>());

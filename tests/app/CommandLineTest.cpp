@@ -43,17 +43,18 @@ class CommandLineTest : public ::testing::Test {
     ::setenv("HOME", "/home/baker", 1);
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_STATE_HOME");
-    exeDir_ = fs::temp_directory_path() / ("cakery-cmdline-" + std::to_string(::getpid()) + "-" +
+    prefix_ = fs::temp_directory_path() / ("cakery-cmdline-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(exeDir_);
-    fs::create_directories(exeDir_);
+    exeDir_ = prefix_ / "bin";
+    fs::remove_all(prefix_);
+    fs::create_directories(exeDir_ / "assets");
   }
 
   void TearDown() override {
     SetEnv("HOME", savedHome_);
     SetEnv("XDG_DATA_HOME", savedXdg_);
     SetEnv("XDG_STATE_HOME", savedState_);
-    fs::remove_all(exeDir_);
+    fs::remove_all(prefix_);
   }
 
   CommandLineResult Run(const std::vector<std::string>& args) const {
@@ -82,6 +83,7 @@ class CommandLineTest : public ::testing::Test {
     }
   }
 
+  fs::path prefix_;  // the binary sits in its bin folder, as in an install
   fs::path exeDir_;
 
  private:
@@ -331,6 +333,48 @@ TEST_F(CommandLineTest, ConfigBesideTheBinaryIsPreferred) {
   const CommandLineResult given = Run({"--config", "other.json"});
   ASSERT_TRUE(given.ShouldRun()) << given.text;
   EXPECT_EQ(given.options->configFile, "other.json");
+}
+
+// A build tree keeps the data beside the binary, an install under <prefix>/share/cakery; the first home holding
+// each wins, and without assets anywhere the run stops naming both places.
+TEST_F(CommandLineTest, DataIsFoundBesideTheBinaryOrUnderShare) {
+  struct Case {
+    const char* layout;
+    std::vector<std::string> folders;  // under the prefix
+    std::string assets, config;        // expected, under the prefix; empty config: the working folder's
+  };
+  const Case cases[] = {
+      {"build tree", {"bin/assets", "bin/config"}, "bin/assets", "bin/config/game.json"},
+      {"install", {"share/cakery/assets", "share/cakery/config"}, "share/cakery/assets",
+       "share/cakery/config/game.json"},
+      {"both: beside wins", {"bin/assets", "bin/config", "share/cakery/assets", "share/cakery/config"}, "bin/assets",
+       "bin/config/game.json"},
+      {"assets only", {"share/cakery/assets"}, "share/cakery/assets", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    fs::remove_all(prefix_);
+    fs::create_directories(exeDir_);
+    for (const std::string& folder : c.folders) {
+      fs::create_directories(prefix_ / folder);
+      if (folder.ends_with("config")) std::ofstream(prefix_ / folder / "game.json") << "{}";
+    }
+    const CommandLineResult result = Run({});
+    ASSERT_TRUE(result.ShouldRun()) << result.text;
+    EXPECT_EQ(result.options->assetsDir, (prefix_ / c.assets).string());
+    EXPECT_EQ(result.options->configFile, c.config.empty() ? "config/game.json" : (prefix_ / c.config).string());
+  }
+
+  fs::remove_all(prefix_);
+  fs::create_directories(exeDir_);
+  const CommandLineResult alone = Run({});
+  EXPECT_FALSE(alone.ShouldRun());
+  EXPECT_EQ(alone.exitCode, kExitBadData);
+  EXPECT_NE(alone.text.find((exeDir_ / "assets").string()), std::string::npos) << alone.text;
+  EXPECT_NE(alone.text.find((prefix_ / "share" / "cakery" / "assets").string()), std::string::npos) << alone.text;
+  const CommandLineResult given = Run({"--assets", "/srv/cakery/assets"});
+  ASSERT_TRUE(given.ShouldRun()) << "assets given need none beside the binary: " << given.text;
+  EXPECT_EQ(given.options->assetsDir, "/srv/cakery/assets");
 }
 
 }  // namespace

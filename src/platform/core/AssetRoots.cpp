@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
+// The install's data folder as seen from its program folder; the build sets it from the install directories.
+#ifndef CAKERY_DATA_FROM_PROGRAM
+#define CAKERY_DATA_FROM_PROGRAM "../share/cakery"
+#endif
+
 namespace cakery {
 
 namespace {
@@ -23,10 +28,17 @@ std::vector<std::filesystem::path> AssetRoots::Of(const std::filesystem::path& a
   auto add = [&](std::filesystem::path dir) {
     if (!dir.empty() && std::find(roots.begin(), roots.end(), dir) == roots.end()) roots.push_back(std::move(dir));
   };
-  // The build writes them to <build>/assets-generated, beside <build>/assets and the program.
+  // The build writes them to <build>/assets-generated, beside <build>/assets and the program; an install keeps
+  // them beside its assets too.
   if (assetsDir.has_parent_path()) add(assetsDir.parent_path() / "assets-generated");
-  if (std::filesystem::path dir = ProgramDir(); !dir.empty()) add(dir / "assets-generated");
+  if (std::filesystem::path dir = ProgramDir(); !dir.empty()) {
+    for (const auto& home : Homes(dir)) add(home / "assets-generated");
+  }
   return roots;
+}
+
+std::vector<std::filesystem::path> AssetRoots::Homes(const std::filesystem::path& programDir) {
+  return {programDir, (programDir / CAKERY_DATA_FROM_PROGRAM).lexically_normal()};
 }
 
 std::filesystem::path AssetRoots::Find(const std::vector<std::filesystem::path>& roots,
@@ -35,6 +47,15 @@ std::filesystem::path AssetRoots::Find(const std::vector<std::filesystem::path>&
   for (const auto& root : roots) {
     std::filesystem::path candidate = root / relative;
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+std::filesystem::path AssetRoots::FindFolder(const std::vector<std::filesystem::path>& roots,
+                                             const std::filesystem::path& relative) {
+  std::error_code ec;
+  for (const auto& root : roots) {
+    if (std::filesystem::is_directory(root / relative, ec)) return root / relative;
   }
   return {};
 }

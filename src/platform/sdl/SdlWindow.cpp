@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <utility>
@@ -11,6 +12,8 @@
 namespace cakery {
 
 namespace {
+// Desktops scale the window's icon down from this.
+constexpr int kIconPixels = 128;
 // Small enough for a laptop split screen, still wide: the game is laid out for landscape.
 constexpr int kMinWidth = 480;
 constexpr int kMinHeight = 270;
@@ -62,6 +65,19 @@ void SdlWindow::SyncSize() {
   if (w != engine_.device.screenWidth || h != engine_.device.screenHeight) resized_ = true;
   engine_.device.screenWidth = w;
   engine_.device.screenHeight = h;
+}
+
+bool SdlWindow::SetIcon(const std::string& svgFile) {
+  SDL_RWops* in = SDL_RWFromFile(svgFile.c_str(), "rb");
+  SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconPixels, kIconPixels) : nullptr;
+  if (in) SDL_RWclose(in);
+  if (!icon) {
+    Log::Warning("the window has no icon: cannot read " + svgFile);
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 bool SdlWindow::TakeResized() { return std::exchange(resized_, false); }

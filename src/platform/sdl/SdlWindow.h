@@ -47,6 +47,8 @@ class SdlWindow {
   // again).
   bool Away() const { return away_; }
   void ToggleFullscreen();
+  // The icon the desktop shows for the window (task bar, switcher), drawn from an SVG; false, logged, if unreadable.
+  bool SetIcon(const std::string& svgFile);
   SDL_Window* Handle() const { return window_; }
 
  private:
