@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/sdl/ImageCache.h"
+#include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -130,6 +131,7 @@ int RunInWindow(const RunOptions& options) {
 }  // namespace
 
 int Runner::Run() {
+  SdlLog::Install();
   Session::RegisterClasses();
   if (!options_.headless) return RunInWindow(options_);
   return RunHeadless();

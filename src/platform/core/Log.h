@@ -11,6 +11,11 @@ class Trace;
 // log is switched on (the store's "UseLogs", the diagnostics overlay) or the run is verbose.
 class Log {
  public:
+  enum class Level { Info, Warning, Error };
+  // Where echoed lines go; nullptr is standard error. The platform hands them to its own log (a phone's system log).
+  using Output = void (*)(Level level, std::string_view line);
+  static void SetOutput(Output output);
+
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
