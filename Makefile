@@ -3,7 +3,7 @@ PRESET ?= dev
 # Extra options for the game, e.g. PLAY_ARGS="--scene Selection" (see `cakery --help`).
 PLAY_ARGS ?=
 
-.PHONY: play test build deps bench asan tsan fuzz package clean
+.PHONY: play test build deps bench asan tsan libcxx fuzz package clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,10 @@ asan:
 # The code where threads meet (the dispatcher, fetches, the ad network stand-ins) under the thread sanitizer.
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# The whole suite built by clang against LLVM's libc++, the standard library of the phone and browser toolchains.
+libcxx:
+	@$(MAKE) --no-print-directory test PRESET=libcxx
 
 # Each fuzz target for FUZZ_SECONDS (new finds are kept in build/fuzz/corpus/<target>, the seeds stay untouched).
 FUZZ_SECONDS ?= 60

@@ -1,15 +1,14 @@
 #include "app/InputScript.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "platform/core/BoundedFile.h"
+#include "platform/core/DecimalText.h"
 #include "platform/scene/SceneError.h"
 
 namespace cakery {
@@ -30,11 +29,9 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 // Only a whole, finite number counts: "1.5s", "nan" and "inf" are rejected.
 template <typename T>
 std::optional<T> Number(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const std::optional<double> value = DecimalText::Parse(text);
+  if (!value || !std::isfinite(static_cast<T>(*value))) return std::nullopt;
+  return static_cast<T>(*value);
 }
 
 struct ActionShape {

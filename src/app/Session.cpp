@@ -126,9 +126,7 @@ void Session::OpenDevice(bool window) {
   if (window) services->haptics.SetRumble(std::make_unique<SdlRumble>());
   services->network.ForceOffline(window && options_.offline);
   Services::Install(std::move(services));
-  if (window) {
-    engine.AddHook(Engine::Phase::EndOfFrame, [] { Services::Current().urlOpener.Reap(); });
-  } else {
+  if (!window) {
     // Work handed to other threads never races the simulated clock: what the frame handed over before the
     // dispatcher drains is done before that drain, and what it handed over later is done before the next frame.
     engine.AddHook(Engine::Phase::Dispatch, [] { BackgroundWork::WaitForAll(); });

@@ -1,3 +1,5 @@
+#include <SDL_main.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -16,7 +18,8 @@ std::string ExeDir(const char* argv0) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+// SDL's signature: on phones and in browsers SDL_main.h renames it, and SDL's own start-up calls it.
+int main(int argc, char* argv[]) {
   using namespace cakery;
   CommandLineResult parsed = CommandLine::Parse(argc, argv, ExeDir(argv[0]));
   if (!parsed.ShouldRun()) {

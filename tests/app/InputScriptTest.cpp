@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
+#include <locale>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -109,6 +111,22 @@ TEST(InputScriptTest, ParsesAWellFormedScriptIntoScenePartsInOrder) {
   // Each part knows its "scene" line, so a scene the game lacks is named where it was written.
   EXPECT_EQ(script.Scenes()[1].line, 4);
   EXPECT_EQ(script.Scenes()[2].line, 11);
+}
+
+// A player whose device writes "1,5": the script's "1.5" still means one and a half seconds.
+TEST(InputScriptTest, NumbersReadTheSameUnderACommaDecimalLocale) {
+  constexpr const char* kComma = "de_DE.UTF-8";
+  ASSERT_NE(std::setlocale(LC_ALL, kComma), nullptr) << kComma << " missing: scripts/install-deps makes it";
+  const std::locale before = std::locale::global(std::locale(kComma));
+  ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
+  const InputScript script = InputScript::ParseText(kTwoScenes, "moves.txt");
+  std::locale::global(before);
+  std::setlocale(LC_ALL, "C");
+  ASSERT_EQ(script.Scenes().size(), 3u);
+  EXPECT_EQ(script.Scenes()[0].actions[0].at, 0.5);
+  EXPECT_EQ(script.Scenes()[1].actions[1], Action(7, 0.25, K::Move, Point(kWorld, -1.5f, 2)));
+  EXPECT_EQ(script.Scenes()[1].actions[4], Action(10, 2, K::Drag, Object("Bowl/Spoon"), Point(kWorld, 3, -4), 1.5));
+  EXPECT_EQ(script.Scenes()[2].actions[0], Action(12, 0, K::Tap, Point(kScreen, 10.5f, 20)));
 }
 
 TEST(InputScriptTest, KeysAndFocusChangesTakeNoTarget) {

@@ -2,11 +2,11 @@
 
 namespace cakery {
 
-// A gamepad motor that Haptics drives; the window gives SDL's, tests give a recorder.
+// A vibration motor (a gamepad's, a phone's) that Haptics drives; the window gives SDL's, tests give a recorder.
 class GamepadRumble {
  public:
   virtual ~GamepadRumble() = default;
-  // Rumbles the connected gamepad for milliseconds; false when no gamepad can rumble.
+  // Rumbles for milliseconds; false when nothing connected can rumble.
   virtual bool Rumble(int milliseconds) = 0;
 };
 

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 
@@ -18,10 +17,35 @@
 
 namespace cakery {
 
+// A request to give up a fetch, which also wakes the transfer's wait at once rather than at its next poll.
+class FetchStop {
+ public:
+  void Request() {
+    std::lock_guard lock(mutex_);
+    requested_ = true;
+    if (multi_) curl_multi_wakeup(multi_);
+  }
+  bool Requested() const { return requested_.load(); }
+  // The transfer whose wait a request wakes; nullptr once it is cleaned up.
+  void Watch(CURLM* multi) {
+    std::lock_guard lock(mutex_);
+    multi_ = multi;
+  }
+
+ private:
+  std::atomic<bool> requested_{false};
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+};
+
 struct HttpFetcher::Worker {
   Callback done;
   std::atomic<bool> finished{false};
-  std::jthread thread;  // declared last: joined before the members it uses go away
+  FetchStop stop;
+  std::thread thread;
+  ~Worker() {
+    if (thread.joinable()) thread.join();  // before the members the thread uses go away
+  }
 };
 
 namespace {
@@ -115,21 +139,20 @@ CURLcode Configure(CURL* easy, const std::string& url, const FetchLimits& limits
 }
 
 // Runs the transfer on a multi handle, so a stop request wakes its wait at once instead of after a poll.
-CURLcode Perform(CURL* easy, std::stop_token stop, bool& cancelled) {
+CURLcode Perform(CURL* easy, FetchStop& stop, bool& cancelled) {
   CURLM* multi = curl_multi_init();
   if (!multi) return CURLE_OUT_OF_MEMORY;
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
   bool done = false;
-  {
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
-    int running = 1;
-    while (!stop.stop_requested()) {
-      if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
-      if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
-    }
+  stop.Watch(multi);
+  int running = 1;
+  while (!stop.Requested()) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
   }
-  cancelled = stop.stop_requested();
+  stop.Watch(nullptr);
+  cancelled = stop.Requested();
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -165,7 +188,7 @@ std::optional<std::string> RefusedLocalFile(const std::string& url) {
   return std::nullopt;
 }
 
-FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
+FetchResult Transfer(const std::string& url, const FetchLimits& limits, FetchStop& stop) {
   if (!HttpFetcher::IsAllowedAddress(url)) {
     std::string scheme = SchemeOf(url);
     if (scheme == "http") return Failed(kHttpRefused);
@@ -208,7 +231,7 @@ FetchResult Transfer(const std::string& url, const FetchLimits& limits, std::sto
 }
 
 // A failure inside libcurl or an exhausted allocation is one more failed fetch, never an escaped exception.
-FetchResult SafeTransfer(const std::string& url, const FetchLimits& limits, std::stop_token stop) {
+FetchResult SafeTransfer(const std::string& url, const FetchLimits& limits, FetchStop& stop) {
   try {
     return Transfer(url, limits, stop);
   } catch (const std::exception& e) {
@@ -221,7 +244,7 @@ FetchResult SafeTransfer(const std::string& url, const FetchLimits& limits, std:
 HttpFetcher::HttpFetcher(FetchLimits limits) : limits_(limits) { InitCurlOnce(); }
 
 HttpFetcher::~HttpFetcher() {
-  for (auto& worker : workers_) worker->thread.request_stop();
+  for (auto& worker : workers_) worker->stop.Request();
   workers_.clear();
 }
 
@@ -232,10 +255,9 @@ void HttpFetcher::Fetch(std::string url, Callback done) {
   w->done = std::move(done);
   BackgroundWork::Token token = BackgroundWork::Begin();
   try {
-    w->thread = std::jthread(
-        [w, url = std::move(url), limits = limits_, token = std::move(token)](std::stop_token stop) mutable {
-          FetchResult result = SafeTransfer(url, limits, stop);
-          if (!stop.stop_requested() && w->done) {
+    w->thread = std::thread([w, url = std::move(url), limits = limits_, token = std::move(token)]() mutable {
+          FetchResult result = SafeTransfer(url, limits, w->stop);
+          if (!w->stop.Requested() && w->done) {
             try {
               w->done(std::move(result));
             } catch (const std::exception& e) {
@@ -256,7 +278,8 @@ void HttpFetcher::Fetch(std::string url, Callback done) {
 
 FetchResult HttpFetcher::FetchNow(const std::string& url, const FetchLimits& limits) {
   InitCurlOnce();
-  return SafeTransfer(url, limits, std::stop_token());
+  FetchStop never;
+  return SafeTransfer(url, limits, never);
 }
 
 bool HttpFetcher::IsAllowedAddress(std::string_view url) {

@@ -1,19 +1,12 @@
 #include "platform/services/UrlOpener.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-
-extern char** environ;
 
 namespace cakery {
 
@@ -46,7 +39,13 @@ std::string Quote(const std::string& address) {
 }
 }  // namespace
 
-UrlOpener::~UrlOpener() { Reap(); }
+UrlOpener::UrlOpener(bool headless) : headless_(headless), system_(&OpenWithSdl) {}
+
+bool UrlOpener::OpenWithSdl(const std::string& address, std::string& error) {
+  if (SDL_OpenURL(address.c_str()) == 0) return true;
+  error = SDL_GetError();
+  return false;
+}
 
 bool UrlOpener::IsOpenable(std::string_view address) {
   if (address.empty() || address.size() > kMaxAddressLength || !PrintableAscii(address)) return false;
@@ -57,43 +56,17 @@ bool UrlOpener::IsOpenable(std::string_view address) {
 }
 
 bool UrlOpener::Open(const std::string& address) {
-  Reap();
   if (!IsOpenable(address)) {
     Log::Warning("refused to open " + Quote(address) + ": only http, https and mailto addresses are opened");
     return false;
   }
   opened_.push_back(address);
   if (Engine* engine = Engine::Current()) engine->trace.Emit("url", {{"address", address}});
-  return headless_ || Spawn(address);
-}
-
-bool UrlOpener::Spawn(const std::string& address) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The handler must not write into a trace on standard output, nor hold the game's open files.
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  std::string program = program_;
-  std::string argument = address;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    Log::Warning("could not start " + program + " to open " + address + ": " + std::strerror(error));
-    return false;
-  }
-  children_.push_back(pid);
-  return true;
-}
-
-void UrlOpener::Reap() {
-  std::erase_if(children_, [](pid_t pid) {
-    int status = 0;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    return done == pid || (done < 0 && errno == ECHILD);
-  });
+  if (headless_) return true;
+  std::string error;
+  if (system_(address, error)) return true;
+  Log::Warning("could not open " + address + ": " + (error.empty() ? "the system has no handler for it" : error));
+  return false;
 }
 
 }  // namespace cakery

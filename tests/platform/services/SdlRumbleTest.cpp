@@ -36,6 +36,7 @@ class SdlRumbleTest : public ::testing::Test {
     Log::SetEcho(false);
     motorCalls.clear();
     if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real gamepad is connected";
+    if (SDL_NumHaptics() > 0) GTEST_SKIP() << "a real rumble device is connected";
   }
   SdlRumble rumble;
 };

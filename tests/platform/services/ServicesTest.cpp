@@ -31,7 +31,6 @@ TEST_F(ServicesTest, WithoutSetupScriptsGetOneHeadlessSet) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["ev"], "haptics");
   EXPECT_EQ(nlohmann::json::parse(lines[1])["ev"], "url");
-  EXPECT_EQ(services.urlOpener.RunningHandlers(), 0);
 }
 
 TEST_F(ServicesTest, AnInstalledSetIsWhatScriptsReachUntilReset) {

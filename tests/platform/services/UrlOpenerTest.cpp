@@ -1,11 +1,9 @@
 #include "platform/services/UrlOpener.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,6 +22,16 @@ namespace fs = std::filesystem;
 
 class UrlOpenerTest : public testing::EngineFixture {
  protected:
+  // Stands in for the system: records what reached it, and answers as told.
+  void StandInForTheSystem(UrlOpener& opener, bool succeeds) {
+    opener.SetSystemOpener([this, succeeds](const std::string& address, std::string& error) {
+      handed.push_back(address);
+      if (!succeeds) error = "no browser here";
+      return succeeds;
+    });
+  }
+  std::vector<std::string> handed;
+
   std::vector<nlohmann::json> Events(const std::string& kind) const {
     std::vector<nlohmann::json> events;
     for (const std::string& line : TraceLines()) {
@@ -75,7 +83,7 @@ const std::vector<std::string> kAccepted = {
 
 TEST_F(UrlOpenerTest, RefusesEverythingButWebAndMailAddressesWithAWarning) {
   UrlOpener opener(false);
-  opener.SetHandlerProgram("/nonexistent/handler");
+  StandInForTheSystem(opener, true);
   for (const std::string& address : kRefused) {
     SCOPED_TRACE(nlohmann::json(address).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     int warnings = Log::WarningCount();
@@ -85,15 +93,15 @@ TEST_F(UrlOpenerTest, RefusesEverythingButWebAndMailAddressesWithAWarning) {
     EXPECT_NE(Log::LastLine().find("refused"), std::string::npos) << Log::LastLine();
   }
   EXPECT_TRUE(opener.opened().empty());
-  EXPECT_EQ(opener.RunningHandlers(), 0);
+  EXPECT_TRUE(handed.empty()) << "a refused address reached the system";
   EXPECT_TRUE(Events("url").empty());
 }
 
 TEST_F(UrlOpenerTest, HeadlessRecordsAndTracesAcceptedAddressesWithoutStartingAnything) {
   UrlOpener opener;  // headless unless told otherwise
   ASSERT_TRUE(opener.headless());
-  // Were anything started, this handler would fail with a warning.
-  opener.SetHandlerProgram("/nonexistent/handler");
+  // Were anything handed on, this stand-in would record it and fail with a warning.
+  StandInForTheSystem(opener, false);
   int warnings = Log::WarningCount();
   for (const std::string& address : kAccepted) {
     EXPECT_TRUE(UrlOpener::IsOpenable(address)) << address;
@@ -101,42 +109,57 @@ TEST_F(UrlOpenerTest, HeadlessRecordsAndTracesAcceptedAddressesWithoutStartingAn
   }
   EXPECT_EQ(Log::WarningCount(), warnings);
   EXPECT_EQ(opener.opened(), kAccepted);
-  EXPECT_EQ(opener.RunningHandlers(), 0);
+  EXPECT_TRUE(handed.empty());
   std::vector<nlohmann::json> events = Events("url");
   ASSERT_EQ(events.size(), kAccepted.size());
   for (size_t i = 0; i < kAccepted.size(); ++i) EXPECT_EQ(events[i]["address"], kAccepted[i]);
 }
 
-TEST_F(UrlOpenerTest, AHandlerThatCannotStartIsReportedButTheRequestIsStillTraced) {
+TEST_F(UrlOpenerTest, InTheWindowAcceptedAddressesReachTheSystemAsTheyStand) {
   UrlOpener opener(false);
-  opener.SetHandlerProgram("/nonexistent/handler");
+  StandInForTheSystem(opener, true);
+  int warnings = Log::WarningCount();
+  for (const std::string& address : kAccepted) EXPECT_TRUE(opener.Open(address)) << address;
+  EXPECT_EQ(handed, kAccepted);
+  EXPECT_EQ(Log::WarningCount(), warnings);
+  EXPECT_EQ(Events("url").size(), kAccepted.size());
+}
+
+TEST_F(UrlOpenerTest, ASystemThatCannotOpenItIsReportedButTheRequestIsStillTraced) {
+  UrlOpener opener(false);
+  StandInForTheSystem(opener, false);
   int warnings = Log::WarningCount();
   EXPECT_FALSE(opener.Open("https://example.com"));
   EXPECT_EQ(Log::WarningCount(), warnings + 1);
+  EXPECT_NE(Log::LastLine().find("no browser here"), std::string::npos) << Log::LastLine();
   EXPECT_EQ(Events("url").size(), 1u);
-  EXPECT_EQ(opener.RunningHandlers(), 0);
 }
 
-// A stand-in handler that writes down what it was given and what it inherited.
+// A stand-in for the desktop's xdg-open, first on PATH, that writes down what it was given.
 class HandlerStandIn {
  public:
-  explicit HandlerStandIn(int watchedFd) {
+  HandlerStandIn() {
     std::random_device seed;
     dir_ = fs::temp_directory_path() / ("cakery-url-test-" + std::to_string(seed()) + std::to_string(seed()));
     fs::create_directories(dir_);
-    program_ = dir_ / "handler";
-    std::ofstream script(program_);
+    std::ofstream script(dir_ / "xdg-open");
     script << "#!/bin/sh\n"
-           << "out=$(readlink /proc/$$/fd/1)\n"
-           << "held=$(readlink /proc/$$/fd/" << watchedFd << " 2>/dev/null || echo closed)\n"
-           << "{ echo \"$#\"; printf '%s\\n' \"$1\"; echo \"$out\"; echo \"$held\"; } > \"$0.out\"\n";
+           << "{ echo \"$#\"; printf '%s\\n' \"$1\"; } > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
     script.close();
-    fs::permissions(program_, fs::perms::owner_all);
+    fs::permissions(dir_ / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   }
-  ~HandlerStandIn() { fs::remove_all(dir_); }
-  std::string program() const { return program_.string(); }
+  ~HandlerStandIn() {
+    setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+  }
+  // What the handler wrote, once it has; empty after ten seconds without.
   std::vector<std::string> Output() const {
-    std::ifstream in(program_.string() + ".out");
+    const fs::path out = dir_ / "xdg-open.out";
+    for (int i = 0; i < 1000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -145,36 +168,19 @@ class HandlerStandIn {
 
  private:
   fs::path dir_;
-  fs::path program_;
+  std::string oldPath_;
 };
 
-TEST_F(UrlOpenerTest, WindowHandsTheAddressAsOneArgumentWithNoShellAndNoOpenFiles) {
-  std::string heldPath = (fs::temp_directory_path() / "cakery-url-test-held").string();
-  // Opened without O_CLOEXEC, as std::ofstream opens the trace file.
-  int held = open(heldPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(held, 0);
-  HandlerStandIn handler(held);
-  UrlOpener opener(false);
-  opener.SetHandlerProgram(handler.program());
+TEST_F(UrlOpenerTest, SdlHandsTheDesktopHandlerTheAddressAsOneArgumentWithNoShell) {
+  HandlerStandIn handler;
+  UrlOpener opener(false);  // SDL_OpenURL, which starts xdg-open on a Linux desktop
   const std::string address = "https://example.com/a;b|c&d$(touch${IFS}pwned)`id`";
 
-  ASSERT_TRUE(opener.Open(address));
-  EXPECT_EQ(opener.RunningHandlers(), 1);
-  // Collect the handler the way the game does, without blocking; give up after ten seconds.
-  for (int i = 0; i < 1000 && opener.RunningHandlers() > 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    opener.Reap();
-  }
-  close(held);
-  fs::remove(heldPath);
-  ASSERT_EQ(opener.RunningHandlers(), 0) << "the handler was never collected";
-
+  ASSERT_TRUE(opener.Open(address)) << Log::LastLine();
   std::vector<std::string> out = handler.Output();
-  ASSERT_EQ(out.size(), 4u);
+  ASSERT_EQ(out.size(), 2u) << "the handler never ran";
   EXPECT_EQ(out[0], "1");
   EXPECT_EQ(out[1], address);
-  EXPECT_EQ(out[2], "/dev/null");  // nothing it prints can land in a trace on standard output
-  EXPECT_NE(out[3], heldPath);
   EXPECT_FALSE(fs::exists(handler.dir() / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
 }
