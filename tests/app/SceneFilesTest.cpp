@@ -18,7 +18,7 @@ namespace {
 class SceneFilesTest : public testing::EngineFixture {};
 
 // The scene list names every scene file the folder has, sorted, so a new scene cannot be left off it.
-TEST(SceneFilesTest, TheSceneListNamesEveryFileOfTheScenesFolder) {
+TEST(SceneList, NamesEveryFileOfTheScenesFolderSorted) {
   const std::filesystem::path assets = std::filesystem::path(CAKERY_TEST_DATA) / ".." / ".." / "assets";
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes"))
