@@ -30,8 +30,9 @@ size_t ReadOgg(void* out, size_t size, size_t count, void* source) {
 
 int SeekOgg(void* source, ogg_int64_t offset, int whence) {
   auto* in = static_cast<OggBytes*>(source);
-  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(in->at)
-                                                                       : static_cast<ogg_int64_t>(in->bytes.size());
+  const ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(in->at)
+                                                : static_cast<ogg_int64_t>(in->bytes.size());
   const ogg_int64_t to = base + offset;
   if (to < 0 || to > static_cast<ogg_int64_t>(in->bytes.size())) return -1;
   in->at = static_cast<size_t>(to);

@@ -22,7 +22,9 @@ std::filesystem::path SceneLibrary::FileFor(std::string_view name) const {
 
 std::filesystem::path SceneLibrary::ListFile() const { return scenesDir_.parent_path() / "scenes.json"; }
 
-bool SceneLibrary::Exists(std::string_view name) const { return IsValidName(name) && BoundedFile::Exists(FileFor(name)); }
+bool SceneLibrary::Exists(std::string_view name) const {
+  return IsValidName(name) && BoundedFile::Exists(FileFor(name));
+}
 
 std::unique_ptr<Scene> SceneLibrary::Load(const std::string& name, GameObject* persistentRoot) const {
   if (!IsValidName(name)) {
