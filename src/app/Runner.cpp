@@ -13,8 +13,9 @@
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/sdl/ImageCache.h"
-#include "platform/sdl/SdlLog.h"
+#include "platform/sdl/SdlAssetPackage.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/Services.h"
@@ -132,6 +133,7 @@ int RunInWindow(const RunOptions& options) {
 
 int Runner::Run() {
   SdlLog::Install();
+  SdlAssetPackage::Install();
   Session::RegisterClasses();
   if (!options_.headless) return RunInWindow(options_);
   return RunHeadless();

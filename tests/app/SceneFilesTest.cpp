@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/DemoDirector.h"
 #include "app/ServiceTestDirector.h"
 #include "game/ScriptRegistry.h"
@@ -14,6 +17,17 @@ namespace {
 
 class SceneFilesTest : public testing::EngineFixture {};
 
+// The scene list names every scene file the folder has, sorted, so a new scene cannot be left off it.
+TEST(SceneList, NamesEveryFileOfTheScenesFolderSorted) {
+  const std::filesystem::path assets = std::filesystem::path(CAKERY_TEST_DATA) / ".." / ".." / "assets";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().stem().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_GT(files.size(), 10u);
+  EXPECT_EQ(SceneLibrary(assets).Names(), files) << "assets/scenes.json lists the files of assets/scenes, sorted";
+}
+
 // Every scene the game ships loads: classes, fields, references and event calls all resolve.
 TEST_F(SceneFilesTest, EveryShippedSceneLoads) {
   ClassRegistry& registry = ClassRegistry::Global();
@@ -23,7 +37,7 @@ TEST_F(SceneFilesTest, EveryShippedSceneLoads) {
   RegisterServiceTestClasses(registry);
   SceneLibrary library(std::string(CAKERY_TEST_DATA) + "/../../assets");
   std::vector<std::string> names = library.Names();
-  EXPECT_FALSE(names.empty());
+  EXPECT_GT(names.size(), 10u) << "every scene the list names";
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     try {

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneLibrary.h"
 #include "platform/services/AdSdks.h"
 #include "platform/store/SettingsStore.h"
 #include "support/GameRun.h"
@@ -20,15 +21,14 @@ namespace {
 
 using testing::GameRun;
 
-// Every scene of the game's folder but the menus, the splash, the loading scene, the boot objects and the benches:
+// Every scene of the game's list but the menus, the splash, the loading scene, the boot objects and the benches:
 // a new mini-game is checked as soon as it is there.
 std::vector<std::string> MiniGames() {
   const std::set<std::string> notMiniGames = {"Boot",      "Demo",        "LoadingScene", "Mainmenu",
                                               "Selection", "ServiceTest", "Splash"};
   std::vector<std::string> scenes;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(CAKERY_TEST_DATA) + "/../../assets/scenes"))
-    if (std::string name = entry.path().stem().string(); !notMiniGames.count(name)) scenes.push_back(name);
-  std::sort(scenes.begin(), scenes.end());
+  for (const std::string& name : SceneLibrary(std::string(CAKERY_TEST_DATA) + "/../../assets").Names())
+    if (!notMiniGames.count(name)) scenes.push_back(name);
   return scenes;
 }
 

@@ -93,7 +93,8 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
     if (!folder) return;
     SceneDrawer drawer(engine, nullptr, nullptr);
     DrawList frame = drawer.Build();
-    auto renderer = SdlRenderer::Offscreen(frame.width, frame.height, std::string(CAKERY_TEST_DATA) + "/../../assets");
+    auto renderer = SdlRenderer::Offscreen(frame.width, frame.height,
+                                             (std::filesystem::path(CAKERY_BINARY).parent_path() / "assets").string());
     ASSERT_TRUE(renderer);
     renderer->Draw(frame);
     std::filesystem::create_directories(std::filesystem::path(folder) / screen.Name());

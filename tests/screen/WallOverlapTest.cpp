@@ -40,7 +40,8 @@
 namespace cakery::testing::wall_overlap {
 namespace {
 
-const std::string kAssets = std::string(CAKERY_TEST_DATA) + "/../../assets";
+// The build tree's assets, with the generated font beside them.
+const std::string kAssets = (std::filesystem::path(CAKERY_BINARY).parent_path() / "assets").string();
 // What the kitchen walls have painted on them, each a group of that id in the backdrop's SVG.
 const char* const kWallPieces[] = {"clock", "shelf", "window"};
 constexpr int kCell = 4;          // screen pixels a side of one coverage cell

@@ -6,6 +6,7 @@
 
 #include "platform/audio/SilentAudio.h"
 #include "platform/core/AssetRoots.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -29,16 +30,15 @@ std::vector<std::filesystem::path> AudioSystem::DefaultSearchRoots(const std::fi
 }
 
 std::filesystem::path AudioSystem::Resolve(const std::string& clipPath) const {
-  std::error_code ec;
   std::filesystem::path asked(clipPath);
-  if (asked.is_absolute()) return std::filesystem::is_regular_file(asked, ec) ? asked : std::filesystem::path();
+  if (asked.is_absolute()) return BoundedFile::Exists(asked) ? asked : std::filesystem::path();
   // Scenes name sounds "x.wav"; the build ships them compressed as "x.ogg".
   std::filesystem::path compressed = asked;
   if (asked.extension() == ".wav") compressed.replace_extension(".ogg");
   for (const auto& root : searchRoots_) {
     for (const std::filesystem::path& name : {asked, compressed}) {
       std::filesystem::path candidate = root / name;
-      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+      if (BoundedFile::Exists(candidate)) return candidate;
     }
   }
   return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@ using VoiceId = int;
 class AudioSystem : public Tracked {
  public:
   static constexpr double kMissingClipSeconds = 0.5;
+  // A sound file is read whole, up to this size (the longest music is far below it).
+  static constexpr std::size_t kClipFileBytes = 64u << 20;
 
   explicit AudioSystem(std::vector<std::filesystem::path> searchRoots = {});
   ~AudioSystem() override;

@@ -4,13 +4,20 @@
 
 #include "platform/audio/VorbisHeader.h"
 #include "platform/audio/WavHeader.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Time.h"
 
 namespace cakery {
 
 std::optional<double> SilentAudio::Decode(const AudioClip& clip) {
-  if (std::optional<WavHeader> wav = WavHeader::Read(clip.file())) return wav->Duration();
-  if (std::optional<VorbisHeader> vorbis = VorbisHeader::Read(clip.file())) return vorbis->Duration();
+  std::string bytes;
+  try {
+    bytes = BoundedFile::Read(clip.file(), kClipFileBytes);
+  } catch (const BoundedFileError&) {
+    return std::nullopt;
+  }
+  if (std::optional<WavHeader> wav = WavHeader::Parse(bytes)) return wav->Duration();
+  if (std::optional<VorbisHeader> vorbis = VorbisHeader::Parse(bytes)) return vorbis->Duration();
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace cakery {
 
@@ -15,6 +16,8 @@ class VorbisHeader {
 
   // The header of the file, or nothing when it is missing or not an Ogg Vorbis stream.
   static std::optional<VorbisHeader> Read(const std::filesystem::path& file);
+  // The same for a file's bytes.
+  static std::optional<VorbisHeader> Parse(std::string_view bytes);
   // Seconds the samples last.
   double Duration() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0; }
 };

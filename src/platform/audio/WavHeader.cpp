@@ -1,8 +1,11 @@
 #include "platform/audio/WavHeader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/BoundedFile.h"
 
 namespace cakery {
 
@@ -29,12 +32,19 @@ bool ReadFormat(std::istream& in, uint32_t size, WavHeader& header) {
 }  // namespace
 
 std::optional<WavHeader> WavHeader::Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  try {
+    return Parse(BoundedFile::Read(file, AudioSystem::kClipFileBytes));
+  } catch (const BoundedFileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<WavHeader> WavHeader::Parse(std::string_view bytes) {
+  std::istringstream in(std::string(bytes), std::ios::binary);
   unsigned char riff[12];
   if (!in.read(reinterpret_cast<char*>(riff), 12)) return std::nullopt;
   if (std::string(riff, riff + 4) != "RIFF" || std::string(riff + 8, riff + 12) != "WAVE") return std::nullopt;
-  std::error_code ec;
-  const uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  const uintmax_t fileSize = bytes.size();
   WavHeader header;
   bool haveFormat = false;
   unsigned char chunk[8];
@@ -48,7 +58,7 @@ std::optional<WavHeader> WavHeader::Read(const std::filesystem::path& file) {
       if (!haveFormat) return std::nullopt;
       // Writers that stream sometimes leave the size unset or too big: count only the bytes present.
       uintmax_t start = static_cast<uintmax_t>(in.tellg());
-      uintmax_t present = ec || fileSize < start ? 0 : fileSize - start;
+      uintmax_t present = fileSize < start ? 0 : fileSize - start;
       header.frames = std::min<uintmax_t>(size, present) / static_cast<uintmax_t>(header.blockAlign);
       return header;
     } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace cakery {
 
@@ -17,6 +18,8 @@ class WavHeader {
 
   // The header of the file, or nothing when it is missing, not a WAVE file, or has no format or data chunk.
   static std::optional<WavHeader> Read(const std::filesystem::path& file);
+  // The same for a file's bytes.
+  static std::optional<WavHeader> Parse(std::string_view bytes);
   // Seconds the samples last.
   double Duration() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0; }
 };

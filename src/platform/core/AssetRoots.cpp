@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/BoundedFile.h"
+
 // The install's data folder as seen from its program folder; the build sets it from the install directories.
 #ifndef CAKERY_DATA_FROM_PROGRAM
 #define CAKERY_DATA_FROM_PROGRAM "../share/cakery"
@@ -43,10 +45,9 @@ std::vector<std::filesystem::path> AssetRoots::Homes(const std::filesystem::path
 
 std::filesystem::path AssetRoots::Find(const std::vector<std::filesystem::path>& roots,
                                        const std::filesystem::path& relative) {
-  std::error_code ec;
   for (const auto& root : roots) {
     std::filesystem::path candidate = root / relative;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (BoundedFile::Exists(candidate)) return candidate;
   }
   return {};
 }

@@ -10,7 +10,7 @@ namespace cakery {
 class AssetRoots {
  public:
   static std::vector<std::filesystem::path> Of(const std::filesystem::path& assetsDir);
-  // The first root holding a regular file at relative, or empty.
+  // The first root holding a regular file (or a file of the package) at relative, or empty.
   static std::filesystem::path Find(const std::vector<std::filesystem::path>& roots,
                                     const std::filesystem::path& relative);
   // The first root holding a folder at relative, or empty.

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+
+#include "platform/core/AssetPackage.h"
 
 namespace cakery {
 
@@ -31,8 +34,11 @@ std::string BoundedFile::Read(const std::filesystem::path& file, std::size_t max
   const std::string name = file.string();
   OpenDataFile in(file);
   if (in.fd() < 0) {
-    Reason reason = errno == ENOENT ? Reason::Missing : Reason::Unreadable;
-    throw BoundedFileError(reason, name + ": cannot read the file");
+    const bool missing = errno == ENOENT;
+    if (const AssetPackage* package = AssetPackage::Installed(); missing && package) {
+      if (std::optional<std::string> packed = package->Read(file, maxBytes)) return std::move(*packed);
+    }
+    throw BoundedFileError(missing ? Reason::Missing : Reason::Unreadable, name + ": cannot read the file");
   }
   struct stat info {};
   if (::fstat(in.fd(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -52,6 +58,14 @@ std::string BoundedFile::Read(const std::filesystem::path& file, std::size_t max
     text.append(buffer, static_cast<std::size_t>(got));
   }
   return text;
+}
+
+bool BoundedFile::Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() != std::filesystem::file_type::not_found) return std::filesystem::is_regular_file(status);
+  const AssetPackage* package = AssetPackage::Installed();
+  return package && package->Has(file);
 }
 
 }  // namespace cakery

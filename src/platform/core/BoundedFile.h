@@ -19,7 +19,8 @@ class BoundedFileError : public std::runtime_error {
 };
 
 // Reads the game's data files whole: only regular files, and only up to a size, so a pipe cannot stall start-up
-// and /dev/zero cannot fill memory.
+// and /dev/zero cannot fill memory. A path the file system does not have is read from the installed AssetPackage
+// (the files inside a phone's app package), held to the same size.
 class BoundedFile {
  public:
   // Scenes, prefabs, the configuration and input scripts are all far below this.
@@ -27,6 +28,8 @@ class BoundedFile {
 
   // The message names the file.
   static std::string Read(const std::filesystem::path& file, std::size_t maxBytes = kDataFileBytes);
+  // A regular file on the file system, or, where the file system has nothing at the path, a file of the package.
+  static bool Exists(const std::filesystem::path& file);
 };
 
 }  // namespace cakery

@@ -192,9 +192,8 @@ const std::string* PrefabResolver::Text(const std::string& prefab) {
   auto it = texts_.find(prefab);
   if (it == texts_.end()) {
     std::optional<std::string> text;
-    std::error_code ec;
     std::filesystem::path file = FileFor(prefab);
-    if (!dir_.empty() && std::filesystem::is_regular_file(file, ec)) {
+    if (!dir_.empty() && BoundedFile::Exists(file)) {
       try {
         text = BoundedFile::Read(file);
       } catch (const BoundedFileError&) {

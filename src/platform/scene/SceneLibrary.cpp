@@ -1,8 +1,7 @@
 #include "platform/scene/SceneLibrary.h"
 
-#include <algorithm>
-#include <system_error>
-
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/PrefabResolver.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLoader.h"
@@ -21,9 +20,10 @@ std::filesystem::path SceneLibrary::FileFor(std::string_view name) const {
   return scenesDir_ / (std::string(name) + ".json");
 }
 
+std::filesystem::path SceneLibrary::ListFile() const { return scenesDir_.parent_path() / "scenes.json"; }
+
 bool SceneLibrary::Exists(std::string_view name) const {
-  std::error_code ec;
-  return IsValidName(name) && std::filesystem::is_regular_file(FileFor(name), ec);
+  return IsValidName(name) && BoundedFile::Exists(FileFor(name));
 }
 
 std::unique_ptr<Scene> SceneLibrary::Load(const std::string& name, GameObject* persistentRoot) const {
@@ -33,24 +33,34 @@ std::unique_ptr<Scene> SceneLibrary::Load(const std::string& name, GameObject* p
                                                   "a scene name is a plain file name without '/', '\\' or \"..\"")});
   }
   std::filesystem::path file = FileFor(name);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
+  if (!BoundedFile::Exists(file))
     throw SceneError(file.string(), {SceneError::Describe(file.string(), "", "", "", "no such scene file")});
   return SceneLoader(registry_, PrefabResolver::BesideScenes(scenesDir_)).LoadFile(file, persistentRoot);
 }
 
 std::vector<std::string> SceneLibrary::Names() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(scenesDir_, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::filesystem::path& p = it->path();
-    std::error_code typeError;
-    if (p.extension() == ".json" && it->is_regular_file(typeError) && IsValidName(p.stem().string()))
-      names.push_back(p.stem().string());
+  const std::string list = ListFile().string();
+  std::string text;
+  try {
+    text = BoundedFile::Read(ListFile());
+  } catch (const BoundedFileError& e) {
+    if (e.reason() == BoundedFileError::Reason::Missing) return {};
+    throw SceneError(list, {e.what()});
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  nlohmann::json names;
+  try {
+    names = JsonText::Parse(text, JsonText::Comments::Allowed);
+  } catch (const JsonTextError& e) {
+    throw SceneError(list, {list + ": the scene list is not valid JSON: " + e.what()});
+  }
+  if (!names.is_array()) throw SceneError(list, {list + ": the scene list must be a JSON list of scene names"});
+  std::vector<std::string> out;
+  for (const nlohmann::json& name : names) {
+    if (!name.is_string() || !IsValidName(name.get_ref<const std::string&>()))
+      throw SceneError(list, {list + ": " + name.dump() + " is not a scene name"});
+    out.push_back(name.get<std::string>());
+  }
+  return out;
 }
 
 }  // namespace cakery

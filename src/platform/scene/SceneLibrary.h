@@ -12,7 +12,8 @@
 
 namespace cakery {
 
-// The game's scenes by name: <assets>/scenes/<Name>.json, placing prefabs from <assets>/prefabs.
+// The game's scenes by name: <assets>/scenes/<Name>.json, placing prefabs from <assets>/prefabs. Which scenes there
+// are is written in <assets>/scenes.json, as the folder of a phone's app package cannot be listed.
 class SceneLibrary {
  public:
   explicit SceneLibrary(std::filesystem::path assetsDir, const ClassRegistry& registry = ClassRegistry::Global());
@@ -23,8 +24,11 @@ class SceneLibrary {
   bool Exists(std::string_view name) const;
   // The named scene, not live yet; throws SceneError for a bad name, a missing file or a broken scene.
   std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistentRoot = nullptr) const;
-  // The names of every scene file in the folder, sorted.
+  // The names the scene list holds, as it holds them; none without a list. Throws SceneError naming the list when
+  // it is not a JSON list of scene names.
   std::vector<std::string> Names() const;
+  // Where the scene list is.
+  std::filesystem::path ListFile() const;
   // Where the named scene's file is or would be; the name is not checked.
   std::filesystem::path FileFor(std::string_view name) const;
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -60,7 +61,14 @@ SdlAudio::~SdlAudio() {
 }
 
 std::optional<double> SdlAudio::Decode(const AudioClip& clip) {
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+  std::string bytes;
+  try {
+    bytes = BoundedFile::Read(clip.file(), kClipFileBytes);
+  } catch (const BoundedFileError&) {
+    return std::nullopt;
+  }
+  // The mixer decodes the whole clip before it returns, so the bytes need not outlive the call.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) return std::nullopt;
   chunks_[clip.path()] = chunk;
   return static_cast<double>(chunk->alen) / bytesPerSecond_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/AssetRoots.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 namespace cakery {
@@ -29,19 +30,34 @@ std::string KeyOf(const TextRun& run, int wrap) {
          run.alignment;
 }
 
-// The build's copy of a font under the roots, else the system's.
-std::filesystem::path FontFile(const std::vector<std::filesystem::path>& roots, const char* relative) {
-  std::filesystem::path shipped = AssetRoots::Find(roots, relative);
-  if (!shipped.empty()) return shipped;
-  return std::filesystem::path(TextCache::kSystemFontsDir) / std::filesystem::path(relative).filename();
+// The font file's bytes, or empty (with a warning) when it cannot be read.
+std::string FontBytes(const std::filesystem::path& file) {
+  if (file.empty()) return {};
+  try {
+    return BoundedFile::Read(file, TextCache::kFontFileBytes);
+  } catch (const BoundedFileError& e) {
+    Log::Warning(std::string("the labels' font cannot be read: ") + e.what());
+    return {};
+  }
+}
+
+std::string Listed(const std::vector<std::filesystem::path>& roots) {
+  std::string out;
+  for (const auto& root : roots) out += (out.empty() ? "" : ", ") + root.string();
+  return out;
 }
 
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::vector<std::filesystem::path>& assetRoots)
     : renderer_(renderer),
-      regularFile_(FontFile(assetRoots, kRegularFont)),
-      boldFile_(FontFile(assetRoots, kBoldFont)) {
+      regularFile_(AssetRoots::Find(assetRoots, kRegularFont)),
+      boldFile_(AssetRoots::Find(assetRoots, kBoldFont)),
+      regularBytes_(FontBytes(regularFile_)),
+      boldBytes_(FontBytes(boldFile_)) {
+  if (regularFile_.empty())
+    Log::Warning(std::string("no ") + kRegularFont + " under " + Listed(assetRoots) +
+                 "; labels are not drawn (the build writes the font into assets-generated)");
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(std::string("text is off: SDL_ttf did not start: ") + TTF_GetError());
 }
@@ -60,9 +76,15 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     for (auto& [k, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
-  TTF_Font* font = TTF_OpenFont((bold ? boldFile_ : regularFile_).string().c_str(), pixelSize);
-  if (!font && bold) font = TTF_OpenFont(regularFile_.string().c_str(), pixelSize);
+  auto open = [pixelSize](const std::string& bytes) -> TTF_Font* {
+    if (bytes.empty()) return nullptr;
+    return TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+  };
+  TTF_Font* font = open(bold ? boldBytes_ : regularBytes_);
+  if (!font && bold) font = open(regularBytes_);
   if (!font) {
+    // With no font at all the constructor has said so; this is a font that would not open.
+    if (regularBytes_.empty()) return nullptr;
     if (!warned_) Log::Warning(std::string("no font for labels: ") + TTF_GetError());
     warned_ = true;
     return nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/BoundedFile.h"
+#include "support/MemoryPackage.h"
 #include "support/RunProgram.h"
 
 namespace cakery {
@@ -37,6 +38,29 @@ TEST(BoundedFileTest, ReadsOnlyRegularFilesWithinTheCap) {
   EXPECT_EQ(RefusalOf("/dev/zero"), Reason::NotRegular) << "an endless device is refused, not read into memory";
   EXPECT_EQ(RefusalOf(dir), Reason::NotRegular);
   EXPECT_EQ(RefusalOf(dir + "/missing.json"), Reason::Missing);
+}
+
+// A phone reads the files its app package holds; what the file system has is still checked there first.
+TEST(BoundedFileTest, WhatTheFileSystemLacksIsReadFromThePackageHeldToTheSameCap) {
+  const std::string dir = testing::FreshTempDir("bounded-package");
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir + "/big.json";
+  std::ofstream(big) << std::string(64, 'x');
+  auto package = testing::MemoryPackage::InstallFor({{"assets/scenes/Title.json", "{\"version\": 1}"},
+                                                     {fifo, "a pipe's stand-in"},
+                                                     {big, "{}"},
+                                                     {"assets/huge.json", std::string(64, 'x')}});
+
+  EXPECT_EQ(BoundedFile::Read("assets/scenes/Title.json"), "{\"version\": 1}");
+  EXPECT_TRUE(BoundedFile::Exists("assets/scenes/Title.json"));
+  EXPECT_EQ(RefusalOf(fifo), Reason::NotRegular) << "a pipe on the file system is refused, not taken from the package";
+  EXPECT_FALSE(BoundedFile::Exists(fifo));
+  EXPECT_EQ(RefusalOf(big, 63), Reason::TooLarge) << "a file on the file system is read from there";
+  EXPECT_EQ(RefusalOf("assets/huge.json", 63), Reason::TooLarge);
+  EXPECT_EQ(RefusalOf("assets/absent.json"), Reason::Missing);
+  EXPECT_FALSE(BoundedFile::Exists("assets/absent.json"));
+  EXPECT_FALSE(BoundedFile::Exists(dir)) << "a folder is no data file";
 }
 
 }  // namespace

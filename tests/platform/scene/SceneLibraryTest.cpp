@@ -8,6 +8,7 @@
 #include "platform/scene/EngineClasses.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneLibrary.h"
+#include "support/MemoryPackage.h"
 
 namespace cakery {
 namespace {
@@ -30,6 +31,8 @@ class SceneLibraryTest : public ::testing::Test {
     // Valid scenes just outside the folder, which a path-like name could reach.
     Write(root_ / "assets/Secret.json", kGoodScene);
     Write(root_ / "assets/scenes/sub/Inner.json", kGoodScene);
+    Write(root_ / "assets/scenes.json", R"(// the scenes, sorted
+["BatterMake", "Broken", "Title"])");
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -41,9 +44,12 @@ class SceneLibraryTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(SceneLibraryTest, ListsAndLoadsTheScenesInItsFolder) {
+TEST_F(SceneLibraryTest, ListsTheScenesOfItsListAndLoadsThem) {
   SceneLibrary library(root_ / "assets");
   EXPECT_EQ(library.Names(), (std::vector<std::string>{"BatterMake", "Broken", "Title"}));
+  Write(root_ / "assets/scenes/Unlisted.json", kGoodScene);
+  EXPECT_EQ(library.Names().size(), 3u) << "the folder is not scanned";
+  EXPECT_TRUE(library.Exists("Unlisted")) << "a file on the file system is there all the same";
   EXPECT_TRUE(library.Exists("Title"));
   EXPECT_FALSE(library.Exists("Missing"));
   EXPECT_FALSE(library.Exists("Drafts")) << "a folder is not a scene file";
@@ -88,6 +94,41 @@ TEST_F(SceneLibraryTest, NamesThatAreNotPlainFileNamesAreRefused) {
   }
   EXPECT_TRUE(SceneLibrary::IsValidName("Title"));
   EXPECT_TRUE(SceneLibrary::IsValidName("Level.2"));
+}
+
+TEST_F(SceneLibraryTest, ABrokenSceneListIsASceneErrorNamingIt) {
+  const fs::path list = root_ / "assets/scenes.json";
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"[\"Title\",", "the scene list is not valid JSON"},
+      {R"({"scenes": ["Title"]})", "must be a JSON list of scene names"},
+      {R"(["Title", 3])", "3 is not a scene name"},
+      {R"(["Title", "../Secret"])", "\"../Secret\" is not a scene name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write(list, c.text);
+    try {
+      (void)SceneLibrary(root_ / "assets").Names();
+      ADD_FAILURE() << "a broken list was read";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(list.string() + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A phone's package cannot list its folders: the list and the scenes are read from it all the same.
+TEST_F(SceneLibraryTest, TheListAndItsScenesAreReadFromThePackage) {
+  auto package = testing::MemoryPackage::InstallFor(
+      {{"packaged/scenes.json", R"(["Title"])"}, {"packaged/scenes/Title.json", kGoodScene}});
+  SceneLibrary library("packaged");
+  EXPECT_EQ(library.Names(), std::vector<std::string>{"Title"});
+  EXPECT_TRUE(library.Exists("Title"));
+  EXPECT_FALSE(library.Exists("Missing"));
+  EXPECT_NE(library.Load("Title")->Find("Bowl"), nullptr);
 }
 
 TEST_F(SceneLibraryTest, AFolderWithoutScenesListsNone) {

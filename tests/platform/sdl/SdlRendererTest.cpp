@@ -56,6 +56,7 @@ class SdlRendererTest : public testing::EngineFixture {
   SdlRendererTest() : assets(testing::FreshTempDir("render-assets")) {
     engine.device.bannerStripDp = 0;
     Write(assets / "art/red.svg", Tile("#e63950"));
+    std::filesystem::create_directories(assets / "fonts");
     Write(assets / "art/mint.svg", Tile("#8fd8c3"));
     Write(
         assets / "art/flat.svg",
@@ -63,6 +64,9 @@ class SdlRendererTest : public testing::EngineFixture {
     engine.device.screenWidth = 640;
     engine.device.screenHeight = 360;
     OpenEmptyScene();
+    for (const char* font : {TextCache::kRegularFont, TextCache::kBoldFont})
+      std::filesystem::copy_file(std::filesystem::path(CAKERY_BINARY).parent_path() / "assets-generated" / font,
+                                 assets / font, std::filesystem::copy_options::overwrite_existing);
     renderer = SdlRenderer::Offscreen(640, 360, assets.string());
   }
 
@@ -238,12 +242,9 @@ TEST_F(SdlRendererTest, TextDrawsInItsBox) {
   EXPECT_EQ(inked(0, 640, 0, 200), 0) << "nothing outside its box";
 }
 
-// Labels use the build's cut-down DejaVu from assets-generated/fonts beside the assets, the system's where a tree
-// has none.
+// Labels use the build's cut-down DejaVu from assets-generated/fonts beside the assets, never the system's.
 TEST_F(SdlRendererTest, LabelsUseTheBuildsFontBesideTheAssets) {
-  const std::filesystem::path system = TextCache::kSystemFontsDir;
-  EXPECT_EQ(renderer->text().RegularFontFile(), system / "DejaVuSans.ttf");
-  EXPECT_EQ(renderer->text().BoldFontFile(), system / "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(renderer->text().RegularFontFile(), assets / TextCache::kRegularFont);
 
   const std::filesystem::path tree = testing::FreshTempDir("render-tree");
   const std::filesystem::path shipped = tree / "assets-generated" / TextCache::kRegularFont;
@@ -254,7 +255,7 @@ TEST_F(SdlRendererTest, LabelsUseTheBuildsFontBesideTheAssets) {
   renderer = SdlRenderer::Offscreen(640, 360, (tree / "assets").string());
   ASSERT_TRUE(renderer);
   EXPECT_EQ(renderer->text().RegularFontFile(), shipped);
-  EXPECT_EQ(renderer->text().BoldFontFile(), system / "DejaVuSans-Bold.ttf") << "a font the tree lacks";
+  EXPECT_EQ(renderer->text().BoldFontFile(), std::filesystem::path()) << "a font the tree lacks";
   UIText& text = UiElement(60, 60, 900, 300).AddComponent<UIText>();
   text.text = "Bake!";
   text.fontSize = 200;
@@ -301,6 +302,7 @@ class ScreenshotRunTest : public ::testing::Test {
  protected:
   ScreenshotRunTest() : assets(testing::FreshTempDir("shot-assets")) {
     Write(assets / "art/red.svg", Tile("#e63950"));
+    std::filesystem::create_directories(assets / "fonts");
     Write(assets / "scenes/Shot.json", R"({ "version": 1, "objects": [
       { "name": "Main Camera", "position": [0, 0, -10], "components": [ { "type": "Camera" } ] },
       { "name": "Tile", "position": [2, 1, 0], "components": [ { "type": "Sprite", "image": "art/red.svg" } ] } ] })");
