@@ -6,7 +6,9 @@
 #include <optional>
 #include <thread>
 
+#include "app/ScenePictures.h"
 #include "app/Session.h"
+#include "flow/SceneHandoff.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -57,7 +59,7 @@ int RunInWindow(const RunOptions& options) {
     network.ForceOffline(!network.ForcedOffline());
     Log::Info(network.ForcedOffline() ? "network forced offline (F9)" : "network back (F9)");
   });
-  session.sceneLoaded = [&](Scene& scene) { renderer->images().Prewarm(scene, engine.device); };
+  ScenePictures pictures(engine, renderer->images(), options.assetsDir, {SceneHandoff::kLoadingScene});
   if (auto failed = session.Open(true)) return *failed;
 
   SceneDrawer drawer(engine, &session.ui, &session.toast);

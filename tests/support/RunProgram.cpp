@@ -70,6 +70,8 @@ ProgramResult RunCakery(const std::vector<std::string>& args) {
   raw.push_back(nullptr);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // A window run keeps its rasterised pictures in this run's own folder, never in the tester's cache.
+  setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
   pid_t pid = 0;
   ProgramResult result;
   if (posix_spawn(&pid, CAKERY_BINARY, &actions, nullptr, raw.data(), environ) == 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/ImageCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -14,7 +15,6 @@ struct SDL_Vertex;
 
 namespace cakery {
 
-class ImageCache;
 class TextCache;
 class MaskedTextures;
 
@@ -45,7 +45,8 @@ class SdlRenderer {
   bool IsSoftware() const;
 
  private:
-  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir);
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir,
+              ImageCache::Settings pictures);
   void Render(const DrawList& frame);
   void AddTriangles(const DrawItem& item);
   void DrawLabel(const DrawItem& item);
