@@ -6,6 +6,10 @@
 #include <optional>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/ScenePictures.h"
 #include "app/Session.h"
 #include "flow/SceneHandoff.h"
@@ -40,6 +44,10 @@ std::pair<int, int> WindowSize(const RunOptions& options) {
 
 int RunInWindow(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
+#ifdef __GLIBC__
+  // Pictures are large blocks let go as scenes change: each goes back to the system, so memory falls again.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   Session session(options);
   Engine& engine = session.engine;
   auto [width, height] = WindowSize(options);
