@@ -15,7 +15,7 @@
 namespace cakery {
 
 namespace {
-constexpr char kPictureFileMagic[8] = {'C', 'A', 'K', 'E', 'P', 'I', 'X', '1'};
+constexpr char kPictureFileMagic[8] = {'C', 'A', 'K', 'E', 'P', 'I', 'X', '2'};
 constexpr const char* kPictureFileSuffix = ".pixels";
 constexpr const char* kPictureTempMark = ".part";
 constexpr int kLargestCachedEdge = 16384;
@@ -24,13 +24,19 @@ constexpr auto kStaleTempAge = std::chrono::minutes(10);
 // Trimming goes this far under the limit, so it does not run again with every file written.
 constexpr double kTrimTarget = 0.8;
 
+// The pixels follow packed: runs of one colour (most of a flat-coloured picture) as a count and the colour, the
+// rest as a count and the colours one by one.
 struct PictureFileHeader {
   char magic[8];
   uint64_t key;
   uint32_t width;
   uint32_t height;
+  uint64_t packedBytes;
   uint64_t checksum;
 };
+constexpr uint32_t kRunMark = 0x80000000u;
+constexpr uint32_t kStretchLength = 0x7fffffffu;  // the largest picture is far shorter
+constexpr size_t kShortestRun = 3;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -41,17 +47,70 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
-// A checksum of the pixels, eight bytes at a step: a torn or bit-flipped file is caught without slowing the read.
-uint64_t Checksum(const std::vector<uint8_t>& rgba) {
-  uint64_t h = kFnvOffset ^ rgba.size();
-  size_t words = rgba.size() / 8;
-  for (size_t i = 0; i < words; ++i) {
+// A checksum eight bytes at a step: a torn or bit-flipped file is caught without slowing the read.
+uint64_t Checksum(const std::vector<uint32_t>& data) {
+  uint64_t h = kFnvOffset ^ data.size();
+  size_t pairs = data.size() / 2;
+  for (size_t i = 0; i < pairs; ++i) {
     uint64_t w;
-    std::memcpy(&w, rgba.data() + i * 8, 8);
+    std::memcpy(&w, data.data() + i * 2, 8);
     h = (h ^ w) * kFnvPrime;
     h ^= h >> 29;
   }
-  return HashBytes(h, rgba.data() + words * 8, rgba.size() - words * 8);
+  return HashBytes(h, data.data() + pairs * 2, (data.size() - pairs * 2) * 4);
+}
+
+std::vector<uint32_t> Pack(const std::vector<uint8_t>& rgba) {
+  const size_t count = rgba.size() / 4;
+  auto at = [&](size_t i) {
+    uint32_t p;
+    std::memcpy(&p, rgba.data() + i * 4, 4);
+    return p;
+  };
+  std::vector<uint32_t> packed;
+  size_t literalFrom = 0;
+  auto flushLiteral = [&](size_t end) {
+    if (end == literalFrom) return;
+    packed.push_back(static_cast<uint32_t>(end - literalFrom));
+    for (size_t i = literalFrom; i < end; ++i) packed.push_back(at(i));
+  };
+  for (size_t i = 0; i < count;) {
+    const uint32_t colour = at(i);
+    size_t end = i + 1;
+    while (end < count && at(end) == colour) ++end;
+    if (end - i >= kShortestRun) {
+      flushLiteral(i);
+      packed.push_back(kRunMark | static_cast<uint32_t>(end - i));
+      packed.push_back(colour);
+      literalFrom = end;
+    }
+    i = end;
+  }
+  flushLiteral(count);
+  return packed;
+}
+
+// The pixels back, or nothing when the packed stream does not make exactly this many.
+std::optional<std::vector<uint8_t>> Unpack(const std::vector<uint32_t>& packed, size_t pixels) {
+  std::vector<uint8_t> rgba(pixels * 4);
+  size_t out = 0;
+  for (size_t i = 0; i < packed.size();) {
+    const uint32_t head = packed[i++];
+    const size_t n = head & kStretchLength;
+    if (n == 0 || n > pixels - out) return std::nullopt;
+    if (head & kRunMark) {
+      if (i >= packed.size()) return std::nullopt;
+      const uint32_t colour = packed[i++];
+      for (size_t k = 0; k < n; ++k) std::memcpy(rgba.data() + (out + k) * 4, &colour, 4);
+    } else {
+      if (n > packed.size() - i) return std::nullopt;
+      std::memcpy(rgba.data() + out * 4, packed.data() + i, n * 4);
+      i += n;
+    }
+    out += n;
+  }
+  if (out != pixels) return std::nullopt;
+  return rgba;
 }
 
 bool IsTemp(const std::filesystem::path& file) {
@@ -95,25 +154,27 @@ std::optional<PictureDiskCache::Pixels> PictureDiskCache::Load(uint64_t key) con
   };
   PictureFileHeader header{};
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return damaged();
+  const size_t pixels = static_cast<size_t>(header.width) * header.height;
   if (std::memcmp(header.magic, kPictureFileMagic, sizeof kPictureFileMagic) != 0 || header.key != key ||
       header.width == 0 || header.height == 0 || header.width > kLargestCachedEdge ||
-      header.height > kLargestCachedEdge)
+      header.height > kLargestCachedEdge || header.packedBytes % 4 != 0 || header.packedBytes > (pixels + 1) * 8)
     return damaged();
-  Pixels pixels;
-  pixels.width = static_cast<int>(header.width);
-  pixels.height = static_cast<int>(header.height);
-  pixels.rgba.resize(static_cast<size_t>(header.width) * header.height * 4);
-  if (!in.read(reinterpret_cast<char*>(pixels.rgba.data()), static_cast<std::streamsize>(pixels.rgba.size())))
+  std::vector<uint32_t> packed(header.packedBytes / 4);
+  if (!in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(header.packedBytes)) ||
+      in.peek() != std::ifstream::traits_type::eof() || Checksum(packed) != header.checksum)
     return damaged();
-  if (in.peek() != std::ifstream::traits_type::eof() || Checksum(pixels.rgba) != header.checksum) return damaged();
+  std::optional<std::vector<uint8_t>> rgba = Unpack(packed, pixels);
+  if (!rgba) return damaged();
+  Pixels out{static_cast<int>(header.width), static_cast<int>(header.height), std::move(*rgba)};
   // Read recently, so trimming keeps it over pictures no scene has asked for in a while.
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
-  return pixels;
+  return out;
 }
 
 bool PictureDiskCache::Store(uint64_t key, const Pixels& pixels) const {
-  if (dir_.empty() || pixels.width <= 0 || pixels.height <= 0 ||
+  if (dir_.empty() || pixels.width <= 0 || pixels.height <= 0 || pixels.width > kLargestCachedEdge ||
+      pixels.height > kLargestCachedEdge ||
       pixels.rgba.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4)
     return false;
   std::error_code ec;
@@ -127,11 +188,13 @@ bool PictureDiskCache::Store(uint64_t key, const Pixels& pixels) const {
   header.key = key;
   header.width = static_cast<uint32_t>(pixels.width);
   header.height = static_cast<uint32_t>(pixels.height);
-  header.checksum = Checksum(pixels.rgba);
+  const std::vector<uint32_t> packed = Pack(pixels.rgba);
+  header.packedBytes = packed.size() * 4;
+  header.checksum = Checksum(packed);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(pixels.rgba.data()), static_cast<std::streamsize>(pixels.rgba.size()));
+    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(header.packedBytes));
     out.close();
     if (!out) {
       std::filesystem::remove(temp, ec);

@@ -9,8 +9,8 @@
 namespace cakery {
 
 // Rasterised pictures kept on disk between runs, so a second launch reads pixels instead of rasterising: one file
-// for each picture text and size, named by their hash, written whole or not at all, the oldest dropped past a
-// limit. Safe to use from several threads at once.
+// for each picture text and size, named by their hash, packed, written whole or not at all, the least recently
+// used dropped past a limit. Safe to use from several threads at once.
 class PictureDiskCache {
  public:
   // Row by row from the top, four bytes a pixel (RGBA), no padding.

@@ -37,19 +37,47 @@ TEST_F(PictureDiskCacheTest, TheKeyChangesWithTheTextTheSizeAndTheRasteriser) {
   EXPECT_EQ(keys.size(), 5u) << "a changed byte, size or rasteriser each gives a key of its own";
 }
 
+// A sprite as the rasteriser makes them: transparent all round, one flat colour inside, a soft edge between.
+PictureDiskCache::Pixels Sprite(int w, int h) {
+  PictureDiskCache::Pixels p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+  for (int y = h / 4; y < h * 3 / 4; ++y)
+    for (int x = w / 4; x < w * 3 / 4; ++x) {
+      uint8_t* px = p.rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
+      const bool edge = x == w / 4 || y == h / 4;
+      px[0] = 0xe6, px[1] = 0x39, px[2] = 0x50, px[3] = edge ? static_cast<uint8_t>(x * 3 + y) : 0xff;
+    }
+  return p;
+}
+
 TEST_F(PictureDiskCacheTest, StoredPixelsComeBackAsTheyWere) {
+  struct Case {
+    const char* why;
+    PictureDiskCache::Pixels pixels;
+  };
+  Case cases[] = {
+      {"every pixel different", Gradient(33, 17)},
+      {"one colour", PictureDiskCache::Pixels{8, 8, std::vector<uint8_t>(256, 0x7f)}},
+      {"a sprite: runs and single pixels", Sprite(64, 40)},
+      {"a single pixel", Gradient(1, 1)},
+      {"two pixels alike", PictureDiskCache::Pixels{2, 1, std::vector<uint8_t>(8, 3)}},
+  };
   PictureDiskCache cache(dir);
   EXPECT_FALSE(cache.Load(42)) << "nothing stored yet";
-  const auto pixels = Gradient(33, 17);
-  ASSERT_TRUE(cache.Store(42, pixels));
-  auto back = PictureDiskCache(dir).Load(42);
-  ASSERT_TRUE(back) << "a second launch finds it";
-  EXPECT_EQ(back->width, 33);
-  EXPECT_EQ(back->height, 17);
-  EXPECT_EQ(back->rgba, pixels.rgba);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(cache.Store(42, c.pixels));
+    auto back = PictureDiskCache(dir).Load(42);
+    ASSERT_TRUE(back) << "a second launch finds it";
+    EXPECT_EQ(back->width, c.pixels.width);
+    EXPECT_EQ(back->height, c.pixels.height);
+    EXPECT_EQ(back->rgba, c.pixels.rgba);
+  }
   EXPECT_FALSE(cache.Load(43));
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     EXPECT_EQ(entry.path(), cache.FileFor(42)) << "no half-written file is left beside it";
+  ASSERT_TRUE(cache.Store(44, Sprite(400, 400)));
+  EXPECT_LT(std::filesystem::file_size(cache.FileFor(44)), 400u * 400u * 4u / 10u)
+      << "flat colours take little room on disk";
 }
 
 TEST_F(PictureDiskCacheTest, ADamagedFileIsIgnoredAndRemoved) {
