@@ -66,6 +66,19 @@ float GrowthTo(const GameObject& object, Vec3 goal) {
   return std::clamp(std::max(axis(goal.x, now.x), axis(goal.y, now.y)), 1.0f, kMostGrowth);
 }
 
+// Where the object stands in the world, a zero scale read as 1: a picture shrunk to nothing in its scene grows in
+// when it is shown, most often to its own size.
+Mat4 ShownWorld(const GameObject& object) {
+  auto shown = [](float scale) { return scale == 0 ? 1.0f : scale; };
+  Mat4 world;
+  for (const GameObject* o = &object; o && !o->IsRoot(); o = o->parent()) {
+    const Transform& t = o->transform;
+    const Vec3 scale{shown(t.localScale.x), shown(t.localScale.y), shown(t.localScale.z)};
+    world = Mat4::Trs(t.localPosition, t.localRotation(), scale) * world;
+  }
+  return world;
+}
+
 float ColumnLength(const Mat4& m, int column) {
   return Vec3{m.at(0, column), m.at(1, column), m.at(2, column)}.Length();
 }
@@ -306,7 +319,7 @@ std::vector<ImageRequest> SceneDrawer::ImagesIn(GameObject& root, const Device& 
   };
   root.Walk([&](GameObject& o) {
     if (o.IsRoot()) return;
-    Mat4 world = o.transform.LocalToWorld();
+    Mat4 world = ShownWorld(o);
     const bool masked = o.GetComponent<EraseMaskSurface>() != nullptr;
     for (SpriteRenderer* s : o.GetComponents<SpriteRenderer>())
       want(s->image, {s->size.x * ColumnLength(world, 0) * ppu, s->size.y * ColumnLength(world, 1) * ppu}, masked);

@@ -373,18 +373,22 @@ TEST_F(SceneDrawerTest, ImagesInListsEveryPictureOnceAtItsLargestSize) {
   Sprite("egg", {0, 0, 0}).transform().localScale = {2, 1, 1};
   Sprite("egg", {1, 0, 0});
   Sprite("hidden", {0, 0, 0}).gameObject().SetActive(false);
+  SpriteRenderer& dollop = Sprite("dollop", {0, 0, 0}, 0, &Object("Cream", {}));
+  dollop.transform().localScale = {0, 0, 0};
+  dollop.gameObject().parent()->transform.localScale = {0.5f, 0, 1};
   GameObject& canvas = Canvas();
   GameObject& b = UiElement(canvas, "Go", 100, 100, 300, 120);
   b.AddComponent<UIImage>().image = "art/go.svg";
   b.AddComponent<UIButton>().pressedImage = "art/go-down.svg";
   auto requests = SceneDrawer::ImagesIn(engine.scene().root(), engine.device);
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 5u);
   auto find = [&](const std::string& path) {
     auto it = std::find_if(requests.begin(), requests.end(), [&](auto& r) { return r.path == path; });
     return it == requests.end() ? Vec2{-1, -1} : it->pixels;
   };
   EXPECT_EQ(find("art/egg.svg"), (Vec2{300, 150}));
   EXPECT_EQ(find("art/hidden.svg"), (Vec2{150, 150})) << "it may be shown later";
+  EXPECT_EQ(find("art/dollop.svg"), (Vec2{75, 150})) << "shrunk to nothing, it grows in to its own size";
   EXPECT_EQ(find("art/go.svg"), (Vec2{300, 120}));
   EXPECT_EQ(find("art/go-down.svg"), (Vec2{300, 120}));
 }
