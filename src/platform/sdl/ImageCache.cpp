@@ -206,8 +206,13 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int bucket, bool urg
   if (entry.asked >= size && !(urgent && !entry.askedUrgently)) return;
   {
     std::lock_guard lock(mutex_);
-    // One job a picture: a larger or more urgent one replaces what was queued.
-    std::erase_if(jobs_, [&](const Job& job) { return job.path == path; });
+    // One job a picture: a larger or more urgent one replaces what was queued. One being made already is
+    // as urgent as it can be.
+    const size_t queued = std::erase_if(jobs_, [&](const Job& job) { return job.path == path; });
+    if (queued == 0 && entry.asked >= size && running_.count(path)) {
+      entry.askedUrgently = true;
+      return;
+    }
     if (urgent)
       jobs_.push_front({path, std::max(size, entry.asked)});
     else
