@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -114,6 +115,39 @@ void BM_RasteriseScene20SvgsInline(benchmark::State& state) {
   state.counters["svgs"] = 20;
 }
 BENCHMARK(BM_RasteriseScene20SvgsInline)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same 20 SVGs at a second launch: read back from the disk cache on the worker threads, none rasterised.
+void BM_ReadScene20SvgsFromDiskCache(benchmark::State& state) {
+  Log::SetEcho(false);
+  ArtFolder art(20);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* screen = SDL_CreateSoftwareRenderer(target);
+  ImageCache::Settings settings;
+  settings.diskCacheDir = art.dir / "cache";
+  std::vector<ImageRequest> requests;
+  for (int i = 0; i < 20; ++i) requests.push_back({ArtFolder::Path(i), {240, 240}});
+  {
+    ImageCache firstLaunch(screen, art.dir.string(), settings);
+    firstLaunch.Prewarm(requests);
+    firstLaunch.FinishPrewarm();
+  }
+  int rasterised = 0;
+  for (auto _ : state) {
+    ImageCache launch(screen, art.dir.string(), settings);
+    launch.Prewarm(requests);
+    launch.FinishPrewarm();
+    rasterised += launch.Rasterised();
+  }
+  SDL_DestroyRenderer(screen);
+  SDL_FreeSurface(target);
+  state.counters["svgs"] = 20;
+  state.counters["rasterised"] = rasterised;
+}
+BENCHMARK(BM_ReadScene20SvgsFromDiskCache)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace cakery

@@ -7,8 +7,14 @@
 #include <optional>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/FrameStats.h"
+#include "app/ScenePictures.h"
 #include "app/Session.h"
+#include "flow/SceneHandoff.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
@@ -74,6 +80,10 @@ int RunInWindow(const RunOptions& options) {
   }
   FrameReport report(options.frameStatsFile);
   if (report.failed) return kExitBadUsage;
+#ifdef __GLIBC__
+  // Pictures are large blocks let go as scenes change: each goes back to the system, so memory falls again.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   Session session(options);
   Engine& engine = session.engine;
   auto [width, height] = WindowSize(options);
@@ -94,7 +104,7 @@ int RunInWindow(const RunOptions& options) {
     network.ForceOffline(!network.ForcedOffline());
     Log::Info(network.ForcedOffline() ? "network forced offline (F9)" : "network back (F9)");
   });
-  session.sceneLoaded = [&](Scene& scene) { renderer->images().Prewarm(scene, engine.device); };
+  ScenePictures pictures(engine, renderer->images(), options.assetsDir, {SceneHandoff::kLoadingScene});
   if (auto failed = session.Open(true)) return *failed;
 
   SceneDrawer drawer(engine, &session.ui, &session.toast);

@@ -108,9 +108,7 @@ InputScript Session::CheckedScript(InputScript script) const {
 }
 
 std::unique_ptr<Scene> Session::Load(const std::string& name, GameObject* persistent) {
-  std::unique_ptr<Scene> scene = library_.Load(name, persistent);
-  if (scene && sceneLoaded) sceneLoaded(*scene);
-  return scene;
+  return library_.Load(name, persistent);
 }
 
 // Sound, vibration, the browser and the network: the machine's own in the window, stand-ins headless.

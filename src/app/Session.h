@@ -40,8 +40,6 @@ class Session {
   Engine engine;
   Toast toast{engine};
   ImmediateUi ui;
-  // Called with every scene loaded, before it opens (the window starts rasterising its pictures).
-  std::function<void(Scene&)> sceneLoaded;
 
  private:
   std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);

@@ -26,6 +26,8 @@ void LoadingHandler::Describe(ClassBuilder<LoadingHandler>& c) {
 
 void LoadingHandler::Awake() {
   instance = this;
+  // The cake assembles for a second or more: time enough to get the next scene's pictures ready.
+  if (Engine* e = engine()) e->PrepareScene(SplashObj::LoadScene);
   StartSequence(Loading());
 }
 

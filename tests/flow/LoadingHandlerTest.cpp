@@ -56,6 +56,20 @@ TEST_F(LoadingScene, TheHandlerThatOpenedLastIsTheInstance) {
   EXPECT_EQ(LoadingHandler::instance.Get(), handler);
 }
 
+// The window rasterises the next scene's pictures while the cake assembles, so it is named the moment the
+// loading scene opens, long before it is asked for.
+TEST_F(LoadingScene, TheStoredSceneIsAnnouncedAsSoonAsTheLoadingSceneOpens) {
+  std::vector<std::string> prepared;
+  engine.onPrepareScene.push_back([&](const std::string& name) { prepared.push_back(name); });
+  SplashObj::LoadScene = "OvenBake";
+  Build(2);
+  EXPECT_EQ(prepared, std::vector<std::string>{"OvenBake"});
+  EXPECT_TRUE(opened.empty());
+  SecondsUntilASceneOpens(3);
+  EXPECT_EQ(opened, std::vector<std::string>{"OvenBake"});
+  EXPECT_EQ(prepared.size(), 1u) << "announced once";
+}
+
 // One row: the per-launch mark, the due flag, whether an interstitial is ready, and whether the panel shows.
 struct DecisionCase {
   const char* name;

@@ -72,6 +72,8 @@ ProgramResult RunCakery(const std::vector<std::string>& args, const std::vector<
   raw.push_back(nullptr);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // A window run keeps its rasterised pictures in this run's own folder, never in the tester's cache.
+  setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
   std::vector<char*> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);

@@ -91,6 +91,12 @@ class Engine {
   void AddHook(Phase phase, std::function<void()> hook);
   // Called when a scene's first frame begins, with its name.
   std::vector<std::function<void(const std::string&)>> onSceneStarted;
+  // Says which scene opens next, so what it shows can be made ready while this one plays (the window rasterises
+  // its pictures).
+  void PrepareScene(const std::string& name) {
+    for (size_t i = 0; i < onPrepareScene.size(); ++i) onPrepareScene[i](name);
+  }
+  std::vector<std::function<void(const std::string&)>> onPrepareScene;
 
   // A named moment of the game that the runner may wait for ("LevelStarted" ends an autoplay level).
   void Signal(const std::string& name) {

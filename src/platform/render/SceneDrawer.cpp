@@ -21,6 +21,7 @@
 #include "platform/render/DrawShapes.h"
 #include "platform/render/ImmediateUi.h"
 #include "platform/services/Toast.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace cakery {
 
@@ -31,6 +32,8 @@ constexpr float kPressedShade = 0.82f;
 constexpr Color kToastPanel{0.36f, 0.23f, 0.16f, 0.92f};
 constexpr Color kBannerStrip{0.23f, 0.16f, 0.12f, 1};
 constexpr Color kToastText{1.0f, 0.96f, 0.88f, 1};
+// A picture growing from nothing is asked for at its end size once it is this far on its way.
+constexpr float kMostGrowth = 1000;
 
 Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
@@ -54,6 +57,28 @@ std::array<Vec3, 4> SpriteCorners(const SpriteRenderer& s) {
   return {Vec3{left, top, 0}, Vec3{right, top, 0}, Vec3{right, bottom, 0}, Vec3{left, bottom, 0}};
 }
 
+// How much larger than now the object will be once its scale tweens end; 1 for one that stays or shrinks.
+float GrowthTo(const GameObject& object, Vec3 goal) {
+  const Vec3 now = object.transform.localScale;
+  auto axis = [](float to, float from) {
+    return std::abs(from) > 1 / kMostGrowth ? std::abs(to) / std::abs(from) : kMostGrowth;
+  };
+  return std::clamp(std::max(axis(goal.x, now.x), axis(goal.y, now.y)), 1.0f, kMostGrowth);
+}
+
+// Where the object stands in the world, a zero scale read as 1: a picture shrunk to nothing in its scene grows in
+// when it is shown, most often to its own size.
+Mat4 ShownWorld(const GameObject& object) {
+  auto shown = [](float scale) { return scale == 0 ? 1.0f : scale; };
+  Mat4 world;
+  for (const GameObject* o = &object; o && !o->IsRoot(); o = o->parent()) {
+    const Transform& t = o->transform;
+    const Vec3 scale{shown(t.localScale.x), shown(t.localScale.y), shown(t.localScale.z)};
+    world = Mat4::Trs(t.localPosition, t.localRotation(), scale) * world;
+  }
+  return world;
+}
+
 float ColumnLength(const Mat4& m, int column) {
   return Vec3{m.at(0, column), m.at(1, column), m.at(2, column)}.Length();
 }
@@ -66,6 +91,7 @@ struct SceneDrawer::Walk {
   float height;
   std::vector<WorldItem> world;
   std::deque<CanvasLayer> layers;
+  std::unordered_map<const GameObject*, float> growth;
 };
 
 SceneDrawer::SceneDrawer(Engine& engine, const ImmediateUi* ui, const Toast* toast)
@@ -81,10 +107,16 @@ DrawList SceneDrawer::Build() {
   list.height = device.screenHeight;
   list.background = camera ? camera->background : Camera().background;
 
-  Walk walk{CameraView::Of(camera, device),  device, static_cast<float>(list.width),
-            static_cast<float>(list.height), {},     {}};
+  Walk walk{CameraView::Of(camera, device), device, static_cast<float>(list.width), static_cast<float>(list.height),
+            {},
+            {},
+            {}};
+  for (const auto& [object, goal] : engine_.tweens().ScaleGoals()) {
+    float& growth = walk.growth[object];
+    growth = std::max(growth, GrowthTo(*object, goal));
+  }
   ForEachTree(engine_, [&](GameObject& root) {
-    for (size_t i = 0; i < root.children().size(); ++i) Visit(*root.children()[i], Mat4{}, nullptr, 1, walk);
+    for (size_t i = 0; i < root.children().size(); ++i) Visit(*root.children()[i], Mat4{}, nullptr, 1, 1, walk);
   });
 
   // Higher sorting orders on top, then nearer the camera (smaller z), then later in the hierarchy, as presses
@@ -113,8 +145,10 @@ DrawList SceneDrawer::Build() {
   return list;
 }
 
-void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Walk& walk) {
+void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, float growth,
+                        Walk& walk) {
   if (!object.activeSelf() || object.IsDestroyPending()) return;
+  if (auto it = walk.growth.find(&object); it != walk.growth.end()) growth *= it->second;
   Mat4 world = parentWorld * object.transform.LocalMatrix();
   if (auto canvas = object.GetComponent<Canvas>()) {
     // A disabled canvas hides its whole UI; a nested one draws as a layer of its own.
@@ -128,13 +162,14 @@ void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer
   } else if (layer) {
     uiScale *= object.transform.localScale.y;
   }
-  AddSprite(object, world, walk);
+  AddSprite(object, world, growth, walk);
   AddParticles(object, walk);
-  if (layer) AddUi(object, *layer, uiScale, walk);
-  for (size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], world, layer, uiScale, walk);
+  if (layer) AddUi(object, *layer, uiScale, growth, walk);
+  for (size_t i = 0; i < object.children().size(); ++i)
+    Visit(*object.children()[i], world, layer, uiScale, growth, walk);
 }
 
-void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Walk& walk) {
+void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, float growth, Walk& walk) {
   for (SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
     if (!sprite->enabled() || sprite->image.empty() || sprite->color.a <= 0) continue;
     std::array<Vec2, 4> corners;
@@ -144,6 +179,7 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Walk& walk) {
     if (std::abs(DrawShapes::DoubleArea(corners)) < kMinDoubleArea || OffScreen(corners, walk.width, walk.height))
       continue;
     DrawItem item = DrawShapes::Quad(sprite->image, corners, sprite->color, sprite->flipX);
+    item.imagePixels = item.imagePixels * growth;
     if (auto mask = object.GetComponent<EraseMaskSurface>(); mask && mask->enabled() && mask->Width() > 0) {
       item.mask = MaskOf(*mask);
       item.maskMirrored = sprite->flipX;
@@ -188,7 +224,7 @@ void SceneDrawer::AddParticles(GameObject& object, Walk& walk) {
   }
 }
 
-void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Walk& walk) {
+void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, float growth, Walk& walk) {
   auto rt = object.GetComponent<RectTransform>();
   if (!rt) return;
   Canvas* canvas = nullptr;
@@ -212,8 +248,10 @@ void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, W
         else
           color = {color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade, color.a};
       }
-      if (rect.w > 0 && rect.h > 0)
+      if (rect.w > 0 && rect.h > 0) {
         layer.items.push_back(DrawShapes::FilledRect(picture, rect, color, image->fillMethod, image->fillAmount));
+        layer.items.back().imagePixels = layer.items.back().imagePixels * growth;
+      }
     } else if (auto* text = dynamic_cast<UIText*>(component.get())) {
       if (text->text.empty() || text->color.a <= 0) continue;
       place();
@@ -271,17 +309,20 @@ std::vector<ImageRequest> SceneDrawer::ImagesIn(GameObject& root, const Device& 
       if (auto c = o.GetComponent<Camera>()) camera = c.Get();
   });
   float ppu = CameraView::Of(camera, device).PixelsPerUnit();
-  std::map<std::string, Vec2> largest;
-  auto want = [&](const std::string& path, Vec2 pixels) {
+  std::map<std::string, ImageRequest> largest;
+  auto want = [&](const std::string& path, Vec2 pixels, bool keepPixels = false) {
     if (path.empty()) return;
-    Vec2& best = largest[path];
-    best = {std::max(best.x, std::abs(pixels.x)), std::max(best.y, std::abs(pixels.y))};
+    ImageRequest& best = largest[path];
+    best.path = path;
+    best.pixels = {std::max(best.pixels.x, std::abs(pixels.x)), std::max(best.pixels.y, std::abs(pixels.y))};
+    best.keepPixels = best.keepPixels || keepPixels;
   };
   root.Walk([&](GameObject& o) {
     if (o.IsRoot()) return;
-    Mat4 world = o.transform.LocalToWorld();
+    Mat4 world = ShownWorld(o);
+    const bool masked = o.GetComponent<EraseMaskSurface>() != nullptr;
     for (SpriteRenderer* s : o.GetComponents<SpriteRenderer>())
-      want(s->image, {s->size.x * ColumnLength(world, 0) * ppu, s->size.y * ColumnLength(world, 1) * ppu});
+      want(s->image, {s->size.x * ColumnLength(world, 0) * ppu, s->size.y * ColumnLength(world, 1) * ppu}, masked);
     for (ParticleEmitter* e : o.GetComponents<ParticleEmitter>()) want(e->image, {e->size * ppu, e->size * ppu});
     auto rt = o.GetComponent<RectTransform>();
     if (!rt || !rt->RootCanvas()) return;
@@ -290,7 +331,7 @@ std::vector<ImageRequest> SceneDrawer::ImagesIn(GameObject& root, const Device& 
     for (UIButton* button : o.GetComponents<UIButton>()) want(button->pressedImage, {r.w, r.h});
   });
   std::vector<ImageRequest> out;
-  for (auto& [path, pixels] : largest) out.push_back({path, pixels});
+  for (auto& [path, request] : largest) out.push_back(request);
   return out;
 }
 

@@ -25,6 +25,7 @@ class Toast;
 struct ImageRequest {
   std::string path;
   Vec2 pixels;
+  bool keepPixels = false;  // drawn under an erase mask, which needs the picture's pixels
 };
 
 // Turns the running scene into a frame to draw: the world through the main camera, the canvases above it,
@@ -57,11 +58,13 @@ class SceneDrawer {
     std::shared_ptr<MaskImage> image;
   };
 
-  void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Walk& walk);
+  // growth: how much larger the running scale tweens will make the object's pictures than they are now.
+  void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, float growth,
+             Walk& walk);
   static void CoverView(std::array<Vec2, 4>& corners, float viewWidth, float viewHeight);
-  void AddSprite(GameObject& object, const Mat4& world, Walk& walk);
+  void AddSprite(GameObject& object, const Mat4& world, float growth, Walk& walk);
   void AddParticles(GameObject& object, Walk& walk);
-  void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Walk& walk);
+  void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, float growth, Walk& walk);
   void AddToast(DrawList& list) const;
   std::shared_ptr<const MaskImage> MaskOf(const EraseMaskSurface& mask);
 

@@ -4,15 +4,18 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/sdl/PictureDiskCache.h"
 
 namespace cakery {
 
@@ -20,6 +23,9 @@ namespace {
 constexpr int kSmallestBucket = 16;
 constexpr int kLargestBucket = 2048;
 constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn size
+// Textures made in one frame from finished pictures, when frames do not wait: the rest go next frame.
+constexpr auto kPumpBudget = std::chrono::milliseconds(4);
+constexpr unsigned kMostImageWorkers = 4;
 
 bool IsSvg(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -64,22 +70,34 @@ SDL_Surface* AsRgba(SDL_Surface* surface) {
   return converted;
 }
 
-// Safe on any thread: it touches no renderer.
-SDL_Surface* LoadPicture(const std::string& file, int bucket) {
-  if (!IsSvg(file)) return AsRgba(IMG_Load(file.c_str()));
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    SDL_SetError("no such file");
-    return nullptr;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  float aspect = SvgAspect(text);
-  // The longer side gets the bucket; the shorter follows the picture's own proportions.
-  int w = aspect >= 1 ? bucket : 0, h = aspect >= 1 ? 0 : bucket;
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  return AsRgba(surface);
+
+// Which rasteriser made a file's pixels: a new SDL_image may draw the same text differently.
+const std::string& RasteriserName() {
+  static const std::string name = [] {
+    const SDL_version* v = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch);
+  }();
+  return name;
+}
+
+SDL_Surface* SurfaceOf(const PictureDiskCache::Pixels& pixels) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  const size_t row = static_cast<size_t>(pixels.width) * 4;
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, pixels.rgba.data() + y * row,
+                row);
+  return s;
+}
+
+PictureDiskCache::Pixels PixelsOf(const SDL_Surface& s) {
+  PictureDiskCache::Pixels pixels{s.w, s.h, {}};
+  const size_t row = static_cast<size_t>(s.w) * 4;
+  pixels.rgba.resize(row * s.h);
+  for (int y = 0; y < s.h; ++y)
+    std::memcpy(pixels.rgba.data() + y * row, static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(y) * s.pitch,
+                row);
+  return pixels;
 }
 
 // A soft pink tile with a faded edge: clearly not art, never alarming.
@@ -99,7 +117,13 @@ SDL_Surface* MakePlaceholder() {
 }  // namespace
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
+    : ImageCache(renderer, std::move(assetsDir), Settings{}) {}
+
+ImageCache::ImageCache(SDL_Renderer* renderer, std::string assetsDir, Settings settings)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), settings_(std::move(settings)) {
+  if (!settings_.diskCacheDir.empty()) disk_ = std::make_unique<PictureDiskCache>(settings_.diskCacheDir);
+  ScreenResized();
+}
 
 ImageCache::~ImageCache() {
   {
@@ -122,6 +146,20 @@ int ImageCache::Bucket(float pixels) {
   return std::min(bucket, kLargestBucket);
 }
 
+int ImageCache::BucketFor(const std::string& path, Vec2 pixels) const {
+  return IsSvg(path) ? std::min(Bucket(std::max(pixels.x, pixels.y)), largest_) : kAnySize;
+}
+
+SDL_Surface* ImageCache::RasteriseSvg(const std::string& svg, int size) {
+  float aspect = SvgAspect(svg);
+  // The longer side gets the size; the shorter follows the picture's own proportions.
+  int w = aspect >= 1 ? size : 0, h = aspect >= 1 ? 0 : size;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return AsRgba(surface);
+}
+
 void ImageCache::Free(Entry& entry) {
   ++generation_;
   if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -129,63 +167,137 @@ void ImageCache::Free(Entry& entry) {
   entry.texture = nullptr;
   entry.pixels = nullptr;
   entry.bucket = 0;
+  entry.textureBytes = 0;
+}
+
+bool ImageCache::Enough(const Entry& entry, int bucket) {
+  return entry.missing || (entry.texture && entry.bucket >= bucket && (!entry.wantsPixels || entry.pixels));
 }
 
 SDL_Texture* ImageCache::Texture(const std::string& path, Vec2 pixels) {
-  Entry& entry = Ensure(path, Bucket(std::max(pixels.x, pixels.y)), false);
-  return entry.texture ? entry.texture : Placeholder();
+  Entry& entry = entries_[path];
+  const int bucket = BucketFor(path, pixels);
+  if (settings_.drawsWait) {
+    Wait(entry, path, bucket);
+    return entry.texture && !entry.missing ? entry.texture : Placeholder();
+  }
+  Ask(entry, path, bucket, true);
+  if (entry.missing) return Placeholder();
+  // A masked picture shows only with its mask, never bare for a frame.
+  if (entry.wantsPixels && !entry.pixels) return nullptr;
+  return entry.texture;
 }
 
 SDL_Surface* ImageCache::Pixels(const std::string& path, Vec2 pixels) {
-  return Ensure(path, Bucket(std::max(pixels.x, pixels.y)), true).pixels;
-}
-
-ImageCache::Entry& ImageCache::Ensure(const std::string& path, int bucket, bool keepPixels) {
   Entry& entry = entries_[path];
-  // A picture once masked stays wanted as pixels, so a larger texture does not drop them.
-  keepPixels = keepPixels || entry.pixels;
-  auto ready = [&] {
-    return entry.missing || (entry.texture && entry.bucket >= bucket && (!keepPixels || entry.pixels));
-  };
-  if (ready()) return entry;
-  int queued = TakeJob(path);
-  Pump();
-  if (ready()) return entry;
-  // Never smaller than before or than prewarming meant: a picture that shrinks for a moment stays sharp.
-  int size = std::max({bucket, queued, entry.bucket == kAnySize ? 0 : entry.bucket});
-  SDL_Surface* surface = LoadPicture((std::filesystem::path(assetsDir_) / path).string(), size);
-  ++rasterised_;
-  if (!surface) {
-    entry.missing = true;
-    Log::Warning("cannot load image " + path + " (" + SDL_GetError() + "); drawing a placeholder");
-    return entry;
-  }
-  Store(entry, path, size, surface, keepPixels);
-  return entry;
+  entry.wantsPixels = true;
+  const int bucket = BucketFor(path, pixels);
+  if (settings_.drawsWait)
+    Wait(entry, path, bucket);
+  else
+    Ask(entry, path, bucket, true);
+  return entry.missing ? nullptr : entry.pixels;
 }
 
-void ImageCache::Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface, bool keepPixels) {
+void ImageCache::Ask(Entry& entry, const std::string& path, int bucket, bool urgent) {
+  if (Enough(entry, bucket)) return;
+  // Never smaller than the texture already there: pixels asked for later stay as sharp as the picture shown.
+  const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
+  if (entry.asked >= size && !(urgent && !entry.askedUrgently)) return;
+  {
+    std::lock_guard lock(mutex_);
+    // One job a picture: a larger or more urgent one replaces what was queued. One being made already is
+    // as urgent as it can be.
+    const size_t queued = std::erase_if(jobs_, [&](const Job& job) { return job.path == path; });
+    if (queued == 0 && entry.asked >= size && running_.count(path)) {
+      entry.askedUrgently = true;
+      return;
+    }
+    if (urgent)
+      jobs_.push_front({path, std::max(size, entry.asked)});
+    else
+      jobs_.push_back({path, std::max(size, entry.asked)});
+  }
+  entry.asked = std::max(size, entry.asked);
+  entry.askedUrgently = entry.askedUrgently || urgent;
+  StartWorkers();
+  changed_.notify_one();
+}
+
+void ImageCache::Wait(Entry& entry, const std::string& path, int bucket) {
+  if (Enough(entry, bucket)) return;
+  {
+    std::unique_lock lock(mutex_);
+    std::erase_if(jobs_, [&](const Job& job) { return job.path == path; });
+    changed_.wait(lock, [&] { return running_.count(path) == 0; });
+  }
+  entry.asked = 0;
+  entry.askedUrgently = false;
+  FinishPumping();
+  if (Enough(entry, bucket)) return;
+  const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
+  Finished finished = Produce(path, size);
+  Accept(finished);
+}
+
+void ImageCache::Accept(Finished& finished) {
+  auto it = entries_.find(finished.path);
+  if (it == entries_.end()) {
+    // Let go while it was being made.
+    SDL_FreeSurface(finished.surface);
+    return;
+  }
+  Entry& entry = it->second;
+  if (finished.bucket >= entry.asked) {
+    entry.asked = 0;
+    entry.askedUrgently = false;
+  }
+  if (!finished.surface) {
+    if (!entry.missing)
+      Log::Warning("cannot load image " + finished.path + " (" + finished.error + "); drawing a placeholder");
+    entry.missing = true;
+    return;
+  }
+  const bool sharper = !entry.texture || finished.bucket > entry.bucket;
+  const bool bringsPixels = entry.wantsPixels && !entry.pixels && finished.bucket >= entry.bucket;
+  if (sharper || bringsPixels)
+    Store(entry, finished.path, finished.bucket, finished.surface);
+  else
+    SDL_FreeSurface(finished.surface);
+}
+
+void ImageCache::Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface) {
   Free(entry);
   entry.bucket = IsSvg(path) ? bucket : kAnySize;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.textureBytes = surface->w * surface->h * 4;
   } else {
-    Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError());
+    Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
+    entry.missing = true;
   }
-  if (keepPixels)
+  if (entry.wantsPixels)
     entry.pixels = surface;
   else
     SDL_FreeSurface(surface);
 }
 
 void ImageCache::ScreenResized() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || std::max(w, h) <= 0) w = h = kLargestBucket;
+  largest_ = std::clamp(std::max(w, h), kSmallestBucket, kLargestBucket);
   {
     std::lock_guard lock(mutex_);
     jobs_.clear();
   }
-  for (auto& [path, entry] : entries_) Free(entry);
+  // The pictures there are keep drawing until their fresh ones are ready.
+  for (auto& [path, entry] : entries_) {
+    if (IsSvg(path)) entry.bucket = 0;
+    entry.asked = 0;
+    entry.askedUrgently = false;
+  }
 }
 
 SDL_Texture* ImageCache::Placeholder() {
@@ -200,24 +312,52 @@ SDL_Texture* ImageCache::Placeholder() {
   return placeholder_;
 }
 
-void ImageCache::Prewarm(Scene& scene, const Device& device) { Prewarm(SceneDrawer::ImagesIn(scene.root(), device)); }
-
 void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
-  {
-    std::lock_guard lock(mutex_);
-    for (const ImageRequest& r : requests) {
-      int bucket = IsSvg(r.path) ? Bucket(std::max(r.pixels.x, r.pixels.y)) : kAnySize;
-      if (auto it = entries_.find(r.path);
-          it != entries_.end() && (it->second.missing || (it->second.texture && it->second.bucket >= bucket)))
-        continue;
-      jobs_.push_back({r.path, bucket});
+  for (const ImageRequest& r : requests) {
+    Entry& entry = entries_[r.path];
+    entry.wantsPixels = entry.wantsPixels || r.keepPixels;
+    Ask(entry, r.path, BucketFor(r.path, r.pixels), false);
+  }
+}
+
+void ImageCache::StartWorkers() {
+  if (!workers_.empty()) return;
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < std::min(cores - 1, kMostImageWorkers); ++i) workers_.emplace_back([this] { Work(); });
+}
+
+ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
+  Finished finished{path, bucket, nullptr, {}};
+  const std::string file = (std::filesystem::path(assetsDir_) / path).string();
+  auto failed = [&](std::string error) {
+    finished.error = std::move(error);
+    return std::move(finished);
+  };
+  if (!IsSvg(path)) {
+    ++rasterised_;
+    finished.surface = AsRgba(IMG_Load(file.c_str()));
+    return finished.surface ? std::move(finished) : failed(SDL_GetError());
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ++rasterised_;
+    return failed("no such file");
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint64_t key = PictureDiskCache::Key(text, bucket, RasteriserName());
+  if (disk_)
+    if (auto pixels = disk_->Load(key)) {
+      finished.surface = SurfaceOf(*pixels);
+      if (finished.surface) {
+        ++fromDisk_;
+        return finished;
+      }
     }
-  }
-  if (workers_.empty()) {
-    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < std::min(cores - 1, 4u); ++i) workers_.emplace_back([this] { Work(); });
-  }
-  changed_.notify_all();
+  ++rasterised_;
+  finished.surface = AsRgba(settings_.rasterise ? settings_.rasterise(text, bucket) : RasteriseSvg(text, bucket));
+  if (!finished.surface) return failed(SDL_GetError());
+  if (disk_) disk_->Store(key, PixelsOf(*finished.surface));
+  return finished;
 }
 
 void ImageCache::Work() {
@@ -231,26 +371,14 @@ void ImageCache::Work() {
     }
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    running_.insert(job.path);
+    auto running = running_.insert(job.path);
     lock.unlock();
-    SDL_Surface* surface = LoadPicture((std::filesystem::path(assetsDir_) / job.path).string(), job.bucket);
+    Finished finished = Produce(job.path, job.bucket);
     lock.lock();
-    running_.erase(job.path);
-    finished_.push_back({job.path, job.bucket, surface, surface ? "" : SDL_GetError()});
+    running_.erase(running);
+    finished_.push_back(std::move(finished));
     changed_.notify_all();
   }
-}
-
-int ImageCache::TakeJob(const std::string& path) {
-  std::unique_lock lock(mutex_);
-  int largest = 0;
-  std::erase_if(jobs_, [&](const Job& job) {
-    if (job.path != path) return false;
-    largest = std::max(largest, job.bucket == kAnySize ? 0 : job.bucket);
-    return true;
-  });
-  changed_.wait(lock, [&] { return running_.count(path) == 0; });
-  return largest;
 }
 
 void ImageCache::FinishPrewarm() {
@@ -258,28 +386,71 @@ void ImageCache::FinishPrewarm() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return jobs_.empty() && running_.empty(); });
   }
-  Pump();
+  FinishPumping();
+}
+
+void ImageCache::FinishPumping() {
+  std::vector<Finished> done;
+  {
+    std::lock_guard lock(mutex_);
+    done.swap(finished_);
+  }
+  for (Finished& f : done) Accept(f);
 }
 
 void ImageCache::Pump() {
+  if (settings_.drawsWait) return FinishPumping();
   std::vector<Finished> done;
   {
     std::lock_guard lock(mutex_);
     if (finished_.empty()) return;
     done.swap(finished_);
   }
-  for (Finished& f : done) {
-    ++rasterised_;
-    Entry& entry = entries_[f.path];
-    if (!f.surface) {
-      if (!entry.missing) Log::Warning("cannot load image " + f.path + " (" + f.error + "); drawing a placeholder");
-      entry.missing = true;
-    } else if (entry.texture && entry.bucket >= f.bucket) {
-      SDL_FreeSurface(f.surface);
-    } else {
-      Store(entry, f.path, f.bucket, f.surface, false);
-    }
+  const auto start = std::chrono::steady_clock::now();
+  size_t i = 0;
+  for (; i < done.size(); ++i) {
+    if (i > 0 && std::chrono::steady_clock::now() - start > kPumpBudget) break;
+    Accept(done[i]);
   }
+  if (i == done.size()) return;
+  std::lock_guard lock(mutex_);
+  finished_.insert(finished_.begin(), std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
+                   std::make_move_iterator(done.end()));
+}
+
+void ImageCache::Evict(const std::set<std::string>& keep) {
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(jobs_, [&](const Job& job) { return keep.count(job.path) == 0; });
+  }
+  // A missing picture holds nothing and stays known, so it warns once a run.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (keep.count(it->first) || it->second.missing) {
+      ++it;
+      continue;
+    }
+    Free(it->second);
+    it = entries_.erase(it);
+  }
+}
+
+size_t ImageCache::Size() const {
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& item) { return item.second.texture; }));
+}
+
+int ImageCache::ReadyBucket(const std::string& path) const {
+  auto it = entries_.find(path);
+  return it == entries_.end() || !it->second.texture ? 0 : it->second.bucket;
+}
+
+size_t ImageCache::Bytes() const {
+  size_t bytes = 0;
+  for (const auto& [path, entry] : entries_) {
+    bytes += static_cast<size_t>(entry.textureBytes);
+    if (entry.pixels) bytes += static_cast<size_t>(entry.pixels->h) * entry.pixels->pitch;
+  }
+  return bytes;
 }
 
 }  // namespace cakery

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,47 +23,78 @@ struct SDL_Surface;
 
 namespace cakery {
 
-class Device;
-class Scene;
+class PictureDiskCache;
 
-// Pictures as textures: SVGs rasterised at the size they are drawn (rounded up to a size bucket, so small
-// changes reuse the same texture), PNGs as they are. A missing picture warns once and draws a soft placeholder.
+// Pictures as textures: SVGs rasterised on worker threads at the size they are drawn (rounded up to a size
+// bucket, so small changes reuse the same texture, and never larger than the screen), PNGs as they are. A missing
+// picture warns once and draws a soft placeholder.
 class ImageCache {
  public:
+  struct Settings {
+    // Off-screen drawing (screenshots, tests) waits for every picture it draws. A window never holds a frame for
+    // one: it draws the nearest size ready, or nothing until the first is.
+    bool drawsWait = true;
+    // Where rasterised pixels are kept between runs; empty keeps none.
+    std::filesystem::path diskCacheDir;
+    // Turns an SVG's text into RGBA32 pixels whose longer side is this long, on worker threads; empty for the
+    // game's own rasteriser (tests hold pictures back with their own).
+    std::function<SDL_Surface*(const std::string& svg, int size)> rasterise;
+  };
+
   ImageCache(SDL_Renderer* renderer, std::string assetsDir);
+  ImageCache(SDL_Renderer* renderer, std::string assetsDir, Settings settings);
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
-  // A texture of the picture good for drawing it this many pixels large; never null.
+  // A texture of the picture good for drawing it this many pixels large. Never null while draws wait; otherwise
+  // the largest one ready, asking for a sharper one when it is too small, or null while none is.
   SDL_Texture* Texture(const std::string& path, Vec2 pixels);
-  // The same picture as RGBA32 pixels at its bucket size, for masking; null when it cannot be loaded.
+  // The same picture as RGBA32 pixels, for masking; null when it cannot be loaded, or, when draws do not wait,
+  // until they are ready. A picture once asked for as pixels draws only once its pixels are there.
   SDL_Surface* Pixels(const std::string& path, Vec2 pixels);
-  // Forgets every texture, so pictures are rasterised afresh for the new screen size.
+  // The screen changed size: pictures are rasterised afresh for it, the old ones drawn until then.
   void ScreenResized();
+  void SetDrawsWait(bool wait) { settings_.drawsWait = wait; }
 
-  // Starts rasterising every picture the scene may show on worker threads; textures are made as they finish.
-  void Prewarm(Scene& scene, const Device& device);
+  // Starts rasterising the pictures on worker threads, behind what draws are waiting for; textures are made as
+  // they finish.
   void Prewarm(const std::vector<ImageRequest>& requests);
-  // Waits for the pictures being prewarmed and makes their textures.
+  // Waits for every picture asked for so far and makes its texture.
   void FinishPrewarm();
-  // Makes textures of the pictures prewarmed so far; cheap when there are none (call once a frame).
+  // Makes textures of the pictures finished so far (call once a frame); when draws do not wait, only as many as
+  // fit in a few milliseconds, the rest next frame.
   void Pump();
+  // Frees the pictures that are not in keep (those of the scenes still loaded), and drops work queued for them.
+  void Evict(const std::set<std::string>& keep);
 
   // The rasterised edge length in pixels for a picture drawn this large.
   static int Bucket(float pixels);
-  // How many pictures were rasterised or loaded so far, for tests and benchmarks.
+  // The game's SVG rasteriser.
+  static SDL_Surface* RasteriseSvg(const std::string& svg, int size);
+
+  // How many pictures were rasterised or loaded from their files so far, and how many read from the disk cache.
   int Rasterised() const { return rasterised_; }
+  int FromDisk() const { return fromDisk_; }
   // Changes whenever a picture's pixels or texture are replaced or dropped.
   uint64_t Generation() const { return generation_; }
-  // How many pictures are cached now.
-  size_t Size() const { return entries_.size(); }
+  // How many pictures have a texture now, and whether this one does, at which size (0: none).
+  size_t Size() const;
+  int ReadyBucket(const std::string& path) const;
+  // The bytes of pixels held by textures and kept pixels now.
+  size_t Bytes() const;
+  // The longest edge a picture is rasterised at: the screen's longer side.
+  int LargestBucket() const { return largest_; }
 
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = nullptr;  // kept only once asked for
-    int bucket = 0;
+    SDL_Surface* pixels = nullptr;  // kept only for pictures asked for as pixels
+    int bucket = 0;                 // of the texture; 0 after the screen changed size
+    int textureBytes = 0;
+    int asked = 0;  // the largest size asked of the workers and not yet delivered
+    bool askedUrgently = false;
+    bool wantsPixels = false;
     bool missing = false;
   };
   struct Job {
@@ -73,25 +108,38 @@ class ImageCache {
     std::string error;
   };
 
-  Entry& Ensure(const std::string& path, int bucket, bool keepPixels);
-  void Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface, bool keepPixels);
-  // Takes the path's queued jobs for the caller and waits for a running one; the largest bucket taken.
-  int TakeJob(const std::string& path);
+  int BucketFor(const std::string& path, Vec2 pixels) const;
+  static bool Enough(const Entry& entry, int bucket);
+  // Queues work for the picture unless it is ready or already asked for; urgent work goes first.
+  void Ask(Entry& entry, const std::string& path, int bucket, bool urgent);
+  // Makes the picture ready on this thread, using what a worker finished or is finishing first.
+  void Wait(Entry& entry, const std::string& path, int bucket);
+  void Accept(Finished& finished);
+  // Makes textures of everything finished, however long it takes.
+  void FinishPumping();
+  void Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface);
+  // Reads or rasterises a picture; safe on any thread.
+  Finished Produce(const std::string& path, int bucket);
+  void StartWorkers();
   void Work();
   SDL_Texture* Placeholder();
   void Free(Entry& entry);
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
+  Settings settings_;
+  std::unique_ptr<PictureDiskCache> disk_;
   std::unordered_map<std::string, Entry> entries_;
   SDL_Texture* placeholder_ = nullptr;
-  int rasterised_ = 0;
+  int largest_;
+  std::atomic<int> rasterised_{0};
+  std::atomic<int> fromDisk_{0};
   uint64_t generation_ = 0;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;
-  std::set<std::string> running_;
+  std::multiset<std::string> running_;
   std::vector<Finished> finished_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;

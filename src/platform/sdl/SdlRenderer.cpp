@@ -13,6 +13,7 @@
 #include "platform/render/FrameDifference.h"
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/MaskedTextures.h"
+#include "platform/sdl/PictureDiskCache.h"
 #include "platform/sdl/TextCache.h"
 
 namespace cakery {
@@ -32,7 +33,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const st
     Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, assetsDir));
+  // A frame in the window never waits for a picture, and pictures rasterised once are read back next launch.
+  ImageCache::Settings pictures;
+  pictures.drawsWait = false;
+  pictures.diskCacheDir = PictureDiskCache::DefaultDir();
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, assetsDir, std::move(pictures)));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const std::string& assetsDir) {
@@ -43,13 +48,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const
     if (target) SDL_FreeSurface(target);
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, assetsDir));
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, assetsDir, ImageCache::Settings{}));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir,
+                         ImageCache::Settings pictures)
     : renderer_(renderer),
       target_(target),
-      images_(std::make_unique<ImageCache>(renderer, assetsDir)),
+      images_(std::make_unique<ImageCache>(renderer, assetsDir, std::move(pictures))),
       text_(std::make_unique<TextCache>(renderer, AssetRoots::Of(assetsDir))),
       masks_(std::make_unique<MaskedTextures>(renderer, *images_)) {
   PrepareRenderer(renderer_);
@@ -147,7 +153,11 @@ void SdlRenderer::Render(const DrawList& frame, const SDL_Rect* area) {
 void SdlRenderer::AddTriangles(const DrawItem& item) {
   if (item.vertices.empty() || item.indices.empty()) return;
   SDL_Texture* texture = nullptr;
-  if (!item.image.empty()) texture = item.mask ? masks_->Get(item) : images_->Texture(item.image, item.imagePixels);
+  if (!item.image.empty()) {
+    texture = item.mask ? masks_->Get(item) : images_->Texture(item.image, item.imagePixels);
+    // Not rasterised yet: nothing rather than a flat quad, and the frame goes on.
+    if (!texture) return;
+  }
   // Neighbours that share a texture go to SDL in one call.
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;
@@ -190,8 +200,11 @@ void SdlRenderer::Present() {
 bool SdlRenderer::Screenshot(const std::string& path) {
   SDL_Surface* shot = target_;
   if (!target_) {
-    // A window's back buffer is undefined once shown, so the last frame is drawn again before reading it.
+    // A window's back buffer is undefined once shown, so the last frame is drawn again before reading it, with
+    // every picture in it.
+    images_->SetDrawsWait(true);
     Render(last_);
+    images_->SetDrawsWait(false);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

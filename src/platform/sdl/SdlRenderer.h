@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/ImageCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -16,7 +17,6 @@ struct SDL_Rect;
 
 namespace cakery {
 
-class ImageCache;
 class TextCache;
 class MaskedTextures;
 
@@ -52,7 +52,8 @@ class SdlRenderer {
   bool IsSoftware() const;
 
  private:
-  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir);
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir,
+              ImageCache::Settings pictures);
   // Draws the frame on the current target; with an area, only there (the clip is already set to it).
   void Render(const DrawList& frame, const SDL_Rect* area = nullptr);
   // A texture of the screen's size that holds the last frame, so a change redraws only its own part; false where

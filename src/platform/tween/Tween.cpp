@@ -67,6 +67,12 @@ bool Tween::Targets(const GameObject* object) const { return object && object_.G
 
 bool Tween::Targets(const Component* component) const { return component && component_.Get() == component; }
 
+std::optional<std::pair<const GameObject*, Vec3>> Tween::ScaleGoal() const {
+  const GameObject* object = object_.Get();
+  if (property_ != Property::Scale || done_ || !object) return std::nullopt;
+  return std::pair{object, Vec3{to_[0], to_[1], to_[2]}};
+}
+
 Tween::Values Tween::Read() const {
   // Looked up only for transform properties: a component standing alone has no object.
   auto transform = [this]() -> Transform& { return object_->transform; };

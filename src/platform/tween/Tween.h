@@ -2,6 +2,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -76,6 +78,8 @@ class Tween {
   // Whether it acts on this object or on one of the object's components.
   bool Targets(const GameObject* object) const;
   bool Targets(const Component* component) const;
+  // For a scale tween not yet over, its object and the scale it ends on; nothing for any other tween.
+  std::optional<std::pair<const GameObject*, Vec3>> ScaleGoal() const;
 
  private:
   void Begin();

@@ -124,6 +124,13 @@ int TweenEngine::IsTweening(TweenTarget target) const {
   }));
 }
 
+std::vector<std::pair<const GameObject*, Vec3>> TweenEngine::ScaleGoals() const {
+  std::vector<std::pair<const GameObject*, Vec3>> goals;
+  for (const std::shared_ptr<Tween>& tween : tweens_)
+    if (auto goal = tween->ScaleGoal()) goals.push_back(*goal);
+  return goals;
+}
+
 void TweenEngine::Update() {
   const Time& time = engine_.time;
   ForEach([&](Tween& tween) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -60,6 +61,8 @@ class TweenEngine {
   void KillAll();
   // How many of the target's tweens are waiting, running or paused (0: none).
   int IsTweening(TweenTarget target) const;
+  // Every object a scale tween is taking somewhere, with the scale it ends on (pictures are drawn sharp for it).
+  std::vector<std::pair<const GameObject*, Vec3>> ScaleGoals() const;
 
   // Advances each tween by this frame's scaled or unscaled time; ones made by its callbacks first move next frame.
   void Update();

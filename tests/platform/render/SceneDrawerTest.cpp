@@ -15,6 +15,7 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/services/Toast.h"
+#include "platform/tween/TweenEngine.h"
 #include "support/EngineFixture.h"
 
 namespace cakery {
@@ -372,20 +373,69 @@ TEST_F(SceneDrawerTest, ImagesInListsEveryPictureOnceAtItsLargestSize) {
   Sprite("egg", {0, 0, 0}).transform().localScale = {2, 1, 1};
   Sprite("egg", {1, 0, 0});
   Sprite("hidden", {0, 0, 0}).gameObject().SetActive(false);
+  SpriteRenderer& dollop = Sprite("dollop", {0, 0, 0}, 0, &Object("Cream", {}));
+  dollop.transform().localScale = {0, 0, 0};
+  dollop.gameObject().parent()->transform.localScale = {0.5f, 0, 1};
   GameObject& canvas = Canvas();
   GameObject& b = UiElement(canvas, "Go", 100, 100, 300, 120);
   b.AddComponent<UIImage>().image = "art/go.svg";
   b.AddComponent<UIButton>().pressedImage = "art/go-down.svg";
   auto requests = SceneDrawer::ImagesIn(engine.scene().root(), engine.device);
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 5u);
   auto find = [&](const std::string& path) {
     auto it = std::find_if(requests.begin(), requests.end(), [&](auto& r) { return r.path == path; });
     return it == requests.end() ? Vec2{-1, -1} : it->pixels;
   };
   EXPECT_EQ(find("art/egg.svg"), (Vec2{300, 150}));
   EXPECT_EQ(find("art/hidden.svg"), (Vec2{150, 150})) << "it may be shown later";
+  EXPECT_EQ(find("art/dollop.svg"), (Vec2{75, 150})) << "shrunk to nothing, it grows in to its own size";
   EXPECT_EQ(find("art/go.svg"), (Vec2{300, 120}));
   EXPECT_EQ(find("art/go-down.svg"), (Vec2{300, 120}));
+}
+
+TEST_F(SceneDrawerTest, ImagesInAsksForThePixelsOfMaskedPicturesOnly) {
+  Sprite("cake", {0, 0, 0}).gameObject().AddComponent<EraseMaskSurface>();
+  Sprite("plate", {1, 0, 0});
+  auto requests = SceneDrawer::ImagesIn(engine.scene().root(), engine.device);
+  ASSERT_EQ(requests.size(), 2u);
+  for (const ImageRequest& r : requests) EXPECT_EQ(r.keepPixels, r.path == "art/cake.svg") << r.path;
+}
+
+// A picture on its way to a larger scale is asked for at the size it will end at, so it is rasterised once
+// rather than at every step of its growth.
+TEST_F(SceneDrawerTest, AGrowingPictureIsAskedForAtTheSizeItsScaleTweenEndsAt) {
+  auto pixelsOf = [&](const std::string& image) {
+    for (const DrawItem& item : drawer.Build().items)
+      if (item.image == image) return item.imagePixels;
+    ADD_FAILURE() << image << " not drawn";
+    return Vec2{};
+  };
+  SpriteRenderer& cream = Sprite("cream", {0, 0, 0});
+  cream.transform().localScale = {0.1f, 0.1f, 1};
+  engine.tweens().ScaleTo(cream.gameObject(), 1.0f, 0.5f);
+  SpriteRenderer& cherry = Sprite("cherry", {0, 0, 0}, 0, &cream.gameObject());
+  SpriteRenderer& knife = Sprite("knife", {3, 0, 0});
+  engine.tweens().ScaleTo(knife.gameObject(), 0.5f, 0.5f);
+  GameObject& canvas = Canvas();
+  GameObject& star = UiElement(canvas, "Star", 100, 100, 200, 200);
+  star.AddComponent<UIImage>().image = "art/star.svg";
+  star.transform.localScale = {0.25f, 0.25f, 1};
+  engine.tweens().ScaleTo(star, 1.0f, 0.5f);
+
+  const Vec2 full{150, 150};
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_NEAR(pixelsOf("art/cream.svg").x, full.x, 0.5f) << "drawn at a tenth of that, growing";
+    EXPECT_NEAR(pixelsOf("art/cherry.svg").x, full.x, 0.5f) << "on the growing cream";
+    EXPECT_NEAR(pixelsOf("art/knife.svg").x, full.x * knife.transform().localScale.x, 0.5f)
+        << "a shrinking picture is asked for at the size it has now";
+    EXPECT_NEAR(pixelsOf("art/star.svg").x, 200, 0.5f) << "a UI picture too";
+    Seconds(0.1);
+  }
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(cherry.transform().localScale.x, 1);
+  EXPECT_NEAR(pixelsOf("art/knife.svg").x, full.x / 2, 0.5f) << "once shrunk, its own size";
+  EXPECT_NEAR(pixelsOf("art/cream.svg").x, full.x, 0.5f);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/sdl/MaskedTextures.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TestArt.h"
 #include "platform/sdl/TextCache.h"
 #include "support/EngineFixture.h"
 #include "support/RunProgram.h"
@@ -27,17 +28,8 @@ constexpr Color kStrawberry{230 / 255.0f, 57 / 255.0f, 80 / 255.0f, 1};
 constexpr Color kMint{143 / 255.0f, 216 / 255.0f, 195 / 255.0f, 1};
 const Color kBackground = Camera().background;
 
-// A rounded tile with the game's dark outline, filled with one flat colour.
-std::string Tile(const std::string& fill) {
-  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-         R"(<rect x="2" y="2" width="96" height="96" rx="14" fill=")" +
-         fill + R"(" stroke="#5b3a29" stroke-width="4"/></svg>)";
-}
-
-void Write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
+using testing::Tile;
+using testing::Write;
 
 bool Near(Color a, Color b) {
   constexpr float kTolerance = 3 / 255.0f;
@@ -221,8 +213,10 @@ TEST_F(SdlRendererTest, OnlyAFrameThatChangedIsDrawnAgain) {
   EXPECT_FALSE(renderer->DrawChanged(drawer.Build()));
   renderer->RequestRedraw();
   EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the window's pixels were lost";
-  renderer->images().ScreenResized();
-  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "the pictures were rasterised afresh";
+  EXPECT_FALSE(renderer->DrawChanged(drawer.Build()));
+  renderer->images().Prewarm({{"art/mint.svg", {50, 50}}});
+  renderer->images().FinishPrewarm();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "a picture finished behind the frame";
   EXPECT_PRED2(Near, Shot().At(345, 180), kBackground) << "the last frame drawn is the one shown: all erased";
 }
 
@@ -289,7 +283,7 @@ TEST_F(SdlRendererTest, PrewarmingRasterisesTheScenesPicturesBeforeTheyAreDrawn)
     Sprite("art/p" + std::to_string(i) + ".svg", {static_cast<float>(i) - 3, 0, 0});
   }
   Sprite("art/p0.svg", {0, 2, 0}).gameObject().SetActive(false);
-  renderer->images().Prewarm(engine.scene(), engine.device);
+  renderer->images().Prewarm(SceneDrawer::ImagesIn(engine.scene().root(), engine.device));
   renderer->images().FinishPrewarm();
   EXPECT_EQ(renderer->images().Rasterised(), 6);
   EXPECT_EQ(renderer->images().Size(), 6u);

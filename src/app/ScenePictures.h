@@ -1,0 +1,43 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/render/SceneDrawer.h"
+#include "platform/scene/SceneLibrary.h"
+
+namespace cakery {
+
+class Engine;
+class ImageCache;
+
+// Keeps the window's pictures in step with the scenes: the next scene's are rasterised while the loading scene
+// plays, the running scene's and the kept objects' are asked for as a scene starts, and every other picture is
+// let go then. It lives as long as the engine runs frames.
+class ScenePictures {
+ public:
+  // The pictures of the scenes in alwaysReady (one that comes between every two scenes) are never let go.
+  ScenePictures(Engine& engine, ImageCache& images, const std::string& assetsDir,
+                std::vector<std::string> alwaysReady = {});
+
+  // The running scene's first frame begins: its pictures are wanted, those of scenes no longer loaded freed.
+  void SceneStarted(const std::string& name);
+  // The named scene opens next: its pictures are rasterised ahead from its file, without opening it.
+  void Prepare(const std::string& name);
+
+ private:
+  // The pictures the named scene's file shows; none for a scene that cannot be read (opening it will say why).
+  std::vector<ImageRequest> PicturesOf(const std::string& name) const;
+
+  Engine& engine_;
+  ImageCache& images_;
+  SceneLibrary library_;
+  std::vector<std::string> alwaysReadyScenes_;
+  std::vector<ImageRequest> alwaysReady_;
+  bool alwaysReadyAsked_ = false;
+  std::string nextScene_;
+  std::vector<ImageRequest> next_;
+};
+
+}  // namespace cakery

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "platform/sdl/ImageCache.h"
+#include "platform/sdl/PictureDiskCache.h"
+#include "platform/sdl/TestArt.h"
+#include "support/RunProgram.h"
+
+namespace cakery {
+namespace {
+
+using testing::Tile;
+using testing::Write;
+
+// Holds every rasterisation back until opened, as a slow machine would.
+class Gate {
+ public:
+  void Pass() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+  }
+  void Open(bool open = true) {
+    std::lock_guard lock(mutex_);
+    open_ = open;
+    changed_.notify_all();
+  }
+  void AwaitArrivals(int n) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return arrived_ >= n; });
+  }
+  int Arrived() {
+    std::lock_guard lock(mutex_);
+    return arrived_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  int arrived_ = 0;
+};
+
+// A 640 x 360 software screen and pictures in a temporary assets folder.
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  ImageCacheTest() : assets(testing::FreshTempDir("image-cache")) {
+    for (const char* name : {"red", "mint", "plum"}) Write(assets / "art" / (std::string(name) + ".svg"), Tile("#e63950"));
+    target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = SDL_CreateSoftwareRenderer(target);
+  }
+  ~ImageCacheTest() override {
+    gate.Open();
+    caches.clear();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+  }
+  // A cache as the window has it: frames never wait; rasterising passes the gate.
+  ImageCache& WindowCache(std::filesystem::path diskDir = {}) {
+    ImageCache::Settings settings;
+    settings.drawsWait = false;
+    settings.diskCacheDir = std::move(diskDir);
+    settings.rasterise = [this](const std::string& svg, int size) {
+      gate.Pass();
+      return ImageCache::RasteriseSvg(svg, size);
+    };
+    caches.push_back(std::make_unique<ImageCache>(renderer, assets.string(), std::move(settings)));
+    return *caches.back();
+  }
+  // A cache as screenshots have it: each draw waits for its picture.
+  ImageCache& WaitingCache(std::filesystem::path diskDir) {
+    ImageCache::Settings settings;
+    settings.diskCacheDir = std::move(diskDir);
+    caches.push_back(std::make_unique<ImageCache>(renderer, assets.string(), std::move(settings)));
+    return *caches.back();
+  }
+
+  std::filesystem::path assets;
+  Gate gate;
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<std::unique_ptr<ImageCache>> caches;
+};
+
+TEST_F(ImageCacheTest, AFrameNeverWaitsForAPictureAndDrawsTheNearestSizeReady) {
+  ImageCache& cache = WindowCache();
+  gate.Open(false);
+  // Were the draw to wait, it would wait for ever on the closed gate.
+  EXPECT_EQ(cache.Texture("art/red.svg", {100, 100}), nullptr) << "nothing to draw yet; the frame goes on";
+  gate.AwaitArrivals(1);
+  cache.Pump();
+  EXPECT_EQ(cache.Texture("art/red.svg", {100, 100}), nullptr) << "still being rasterised";
+  gate.Open();
+  cache.FinishPrewarm();
+  SDL_Texture* small = cache.Texture("art/red.svg", {100, 100});
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 128);
+
+  gate.Open(false);
+  EXPECT_EQ(cache.Texture("art/red.svg", {300, 300}), small) << "drawn larger, the smaller one shows meanwhile";
+  gate.AwaitArrivals(2);
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 128);
+  gate.Open();
+  cache.FinishPrewarm();
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 384);
+  EXPECT_NE(cache.Texture("art/red.svg", {300, 300}), nullptr);
+  EXPECT_EQ(cache.Rasterised(), 2);
+  EXPECT_EQ(cache.Texture("art/nowhere.svg", {50, 50}), nullptr);
+  cache.FinishPrewarm();
+  EXPECT_NE(cache.Texture("art/nowhere.svg", {50, 50}), nullptr) << "a missing picture draws the placeholder";
+}
+
+TEST_F(ImageCacheTest, AMaskedPictureShowsOnlyOnceItsPixelsAreThere) {
+  ImageCache& cache = WindowCache();
+  cache.Texture("art/red.svg", {100, 100});
+  cache.FinishPrewarm();
+  ASSERT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
+  gate.Open(false);
+  EXPECT_EQ(cache.Pixels("art/red.svg", {100, 100}), nullptr) << "kept as a texture only so far";
+  EXPECT_EQ(cache.Texture("art/red.svg", {100, 100}), nullptr) << "never shown bare where its mask belongs";
+  gate.Open();
+  cache.FinishPrewarm();
+  SDL_Surface* pixels = cache.Pixels("art/red.svg", {100, 100});
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->w, 128);
+  EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
+}
+
+TEST_F(ImageCacheTest, PreparedPicturesAreReadyBeforeTheyAreDrawn) {
+  ImageCache& cache = WindowCache();
+  cache.Prewarm({{"art/red.svg", {100, 100}}, {"art/mint.svg", {40, 20}}, {"art/plum.svg", {200, 50}, true}});
+  cache.FinishPrewarm();
+  EXPECT_EQ(cache.Rasterised(), 3);
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 128);
+  EXPECT_EQ(cache.ReadyBucket("art/mint.svg"), 48);
+  EXPECT_NE(cache.Pixels("art/plum.svg", {200, 50}), nullptr) << "asked for with its pixels, for its mask";
+  EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
+  EXPECT_NE(cache.Texture("art/plum.svg", {200, 50}), nullptr);
+  EXPECT_EQ(cache.Rasterised(), 3) << "drawing found them ready";
+}
+
+TEST_F(ImageCacheTest, NoPictureIsRasterisedLargerThanTheScreen) {
+  ImageCache& cache = WindowCache();
+  EXPECT_EQ(cache.LargestBucket(), 640);
+  cache.Prewarm({{"art/red.svg", {5000, 5000}}});
+  cache.FinishPrewarm();
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 640);
+  EXPECT_EQ(cache.Bytes(), 640u * 640u * 4u);
+}
+
+TEST_F(ImageCacheTest, EvictionFreesThePicturesNoLoadedSceneUsesAndDropsTheirQueuedWork) {
+  ImageCache& cache = WindowCache();
+  cache.Prewarm({{"art/red.svg", {100, 100}}, {"art/mint.svg", {100, 100}}});
+  cache.FinishPrewarm();
+  ASSERT_EQ(cache.Size(), 2u);
+  const size_t both = cache.Bytes();
+  cache.Evict({"art/red.svg"});
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_EQ(cache.ReadyBucket("art/mint.svg"), 0);
+  EXPECT_EQ(cache.Bytes(), both / 2);
+  EXPECT_EQ(cache.Texture("art/mint.svg", {100, 100}), nullptr) << "gone: asked for afresh when a scene shows it";
+  cache.FinishPrewarm();
+
+  gate.Open(false);
+  const int before = cache.Rasterised();
+  const int arrived = gate.Arrived();
+  std::vector<ImageRequest> many;
+  for (int i = 0; i < 12; ++i) {
+    std::string path = "art/more" + std::to_string(i) + ".svg";
+    Write(assets / path, Tile("#ffe27a"));
+    many.push_back({path, {64, 64}});
+  }
+  cache.Prewarm(many);
+  gate.AwaitArrivals(arrived + 1);
+  cache.Evict({"art/red.svg"});
+  gate.Open();
+  cache.FinishPrewarm();
+  EXPECT_EQ(cache.Size(), 1u) << "what finished after its scene was let go is dropped too";
+  EXPECT_LT(cache.Rasterised() - before, 12) << "queued work for let-go pictures never runs";
+  EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
+}
+
+TEST_F(ImageCacheTest, ASecondLaunchReadsItsPicturesFromTheDiskCache) {
+  const std::filesystem::path disk = std::filesystem::path(testing::FreshTempDir("image-disk")) / "pictures";
+  auto pixelsOf = [](SDL_Surface* s) {
+    return s ? std::string(static_cast<const char*>(s->pixels), static_cast<size_t>(s->h) * s->pitch) : "";
+  };
+  ImageCache& first = WaitingCache(disk);
+  const std::string fresh = pixelsOf(first.Pixels("art/red.svg", {100, 100}));
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(first.Rasterised(), 1);
+  EXPECT_EQ(first.FromDisk(), 0);
+
+  ImageCache& second = WaitingCache(disk);
+  EXPECT_EQ(pixelsOf(second.Pixels("art/red.svg", {100, 100})), fresh);
+  EXPECT_EQ(second.Rasterised(), 0) << "read back, not rasterised";
+  EXPECT_EQ(second.FromDisk(), 1);
+  second.Texture("art/red.svg", {300, 300});
+  EXPECT_EQ(second.Rasterised(), 1) << "another size is another picture";
+  Write(assets / "art/red.svg", Tile("#8fd8c3"));
+  ImageCache& third = WaitingCache(disk);
+  EXPECT_NE(pixelsOf(third.Pixels("art/red.svg", {100, 100})), fresh) << "the art changed: so do its pixels";
+  EXPECT_EQ(third.Rasterised(), 1);
+}
+
+TEST_F(ImageCacheTest, ADamagedDiskCacheFileIsRasterisedAgain) {
+  const std::filesystem::path disk = std::filesystem::path(testing::FreshTempDir("image-disk")) / "pictures";
+  WaitingCache(disk).Texture("art/red.svg", {100, 100});
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 1);
+  const std::filesystem::path file = std::filesystem::directory_iterator(disk)->path();
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+
+  ImageCache& again = WaitingCache(disk);
+  SDL_Surface* pixels = again.Pixels("art/red.svg", {100, 100});
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->w, 128) << "drawn as if there had been no file";
+  EXPECT_EQ(again.Rasterised(), 1);
+  EXPECT_EQ(again.FromDisk(), 0);
+  ImageCache& last = WaitingCache(disk);
+  last.Texture("art/red.svg", {100, 100});
+  EXPECT_EQ(last.FromDisk(), 1) << "and written afresh";
+}
+
+}  // namespace
+}  // namespace cakery
