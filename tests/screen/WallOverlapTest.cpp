@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,12 +71,18 @@ class Coverage {
         float u = (d.x * ev.y - d.y * ev.x) / det, v = (eu.x * d.y - eu.y * d.x) / det;
         if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
         if (flipX) u = 1 - u;
-        if (Alpha(picture, u, v) >= 128) cells_[r * cols_ + c] = 1;
+        if (Alpha(picture, u, v) < 128) continue;
+        cells_[r * cols_ + c] = 1;
+        left_ = std::min(left_, c), right_ = std::max(right_, c), top_ = std::min(top_, r), bottom_ = std::max(bottom_, r);
       }
   }
+  // Only where both painted anything: the screen is large and most pictures are small.
   int Overlap(const Coverage& other) const {
+    const int c0 = std::max(left_, other.left_), c1 = std::min(right_, other.right_);
+    const int r0 = std::max(top_, other.top_), r1 = std::min(bottom_, other.bottom_);
     int n = 0;
-    for (size_t i = 0; i < cells_.size(); ++i) n += cells_[i] && other.cells_[i];
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) n += cells_[r * cols_ + c] & other.cells_[r * cols_ + c];
     return n;
   }
 
@@ -87,6 +94,7 @@ class Coverage {
 
   int cols_, rows_;
   std::vector<uint8_t> cells_;
+  int left_ = std::numeric_limits<int>::max(), right_ = -1, top_ = std::numeric_limits<int>::max(), bottom_ = -1;
 };
 
 // The group <g id="ID"> of a backdrop's SVG alone on the backdrop's canvas, or "" when the backdrop has none.
