@@ -20,6 +20,17 @@
 namespace cakery {
 
 namespace {
+
+// Backdrops cover their whole picture: drawn without blending they cost the screen a plain copy.
+bool HasNoSeeThroughPixel(const SDL_Surface& rgba) {
+  if (rgba.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = 0; y < rgba.h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba.pixels) + static_cast<ptrdiff_t>(y) * rgba.pitch;
+    for (int x = 0; x < rgba.w; ++x)
+      if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+  }
+  return true;
+}
 constexpr int kSmallestBucket = 16;
 constexpr int kLargestBucket = 2048;
 constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn size
@@ -162,6 +173,7 @@ SDL_Surface* ImageCache::RasteriseSvg(const std::string& svg, int size) {
 
 void ImageCache::Free(Entry& entry) {
   ++generation_;
+  opaque_.erase(entry.texture);
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   if (entry.pixels) SDL_FreeSurface(entry.pixels);
   entry.texture = nullptr;
@@ -274,6 +286,7 @@ void ImageCache::Store(Entry& entry, const std::string& path, int bucket, SDL_Su
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.textureBytes = surface->w * surface->h * 4;
+    if (HasNoSeeThroughPixel(*surface)) opaque_.insert(entry.texture);
   } else {
     Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
     entry.missing = true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -50,6 +51,8 @@ class ImageCache {
   // A texture of the picture good for drawing it this many pixels large. Never null while draws wait; otherwise
   // the largest one ready, asking for a sharper one when it is too small, or null while none is.
   SDL_Texture* Texture(const std::string& path, Vec2 pixels);
+  // Whether a texture made here has no see-through pixel, so it may be drawn without blending.
+  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
   // The same picture as RGBA32 pixels, for masking; null when it cannot be loaded, or, when draws do not wait,
   // until they are ready. A picture once asked for as pixels draws only once its pixels are there.
   SDL_Surface* Pixels(const std::string& path, Vec2 pixels);
@@ -130,6 +133,7 @@ class ImageCache {
   Settings settings_;
   std::unique_ptr<PictureDiskCache> disk_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_set<SDL_Texture*> opaque_;
   SDL_Texture* placeholder_ = nullptr;
   int largest_;
   std::atomic<int> rasterised_{0};

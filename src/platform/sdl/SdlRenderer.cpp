@@ -158,9 +158,14 @@ void SdlRenderer::AddTriangles(const DrawItem& item) {
     // Not rasterised yet: nothing rather than a flat quad, and the frame goes on.
     if (!texture) return;
   }
-  // Neighbours that share a texture go to SDL in one call.
-  if (texture != batchTexture_) Flush();
+  // An opaque picture drawn at full strength needs no blending.
+  const bool opaque = texture && images_->IsOpaque(texture) &&
+                      std::all_of(item.vertices.begin(), item.vertices.end(),
+                                  [](const DrawVertex& v) { return Channel(v.color.a) == 255; });
+  // Neighbours that share a texture (and its blending) go to SDL in one call.
+  if (texture != batchTexture_ || opaque != batchOpaque_) Flush();
   batchTexture_ = texture;
+  batchOpaque_ = opaque;
   int base = static_cast<int>(batch_.size());
   for (const DrawVertex& v : item.vertices)
     batch_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
@@ -168,12 +173,15 @@ void SdlRenderer::AddTriangles(const DrawItem& item) {
 }
 
 void SdlRenderer::Flush() {
+  if (!batch_.empty() && batchTexture_)
+    SDL_SetTextureBlendMode(batchTexture_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!batch_.empty())
     SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
                        static_cast<int>(batchIndices_.size()));
   batch_.clear();
   batchIndices_.clear();
   batchTexture_ = nullptr;
+  batchOpaque_ = false;
 }
 
 void SdlRenderer::DrawLabel(const DrawItem& item) {

@@ -79,6 +79,7 @@ class SdlRenderer {
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
+  bool batchOpaque_ = false;
 };
 
 }  // namespace cakery

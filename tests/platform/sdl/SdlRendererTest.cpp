@@ -220,6 +220,19 @@ TEST_F(SdlRendererTest, OnlyAFrameThatChangedIsDrawnAgain) {
   EXPECT_PRED2(Near, Shot().At(345, 180), kBackground) << "the last frame drawn is the one shown: all erased";
 }
 
+// A picture with no see-through pixel is drawn without blending, and blends again when it fades.
+TEST_F(SdlRendererTest, AnOpaquePictureCoversWhatIsBehindItAndAFadedOneLetsItThrough) {
+  Sprite("art/mint.svg", {0, 0, 0});
+  SpriteRenderer& flat = Sprite("art/flat.svg", {0, 0, 0}, 1);
+  EXPECT_PRED2(Near, Shot().At(320, 180), kStrawberry) << "the opaque picture on top";
+  ImageCache& images = renderer->images();
+  EXPECT_TRUE(images.IsOpaque(images.Texture("art/flat.svg", {50, 50})));
+  EXPECT_FALSE(images.IsOpaque(images.Texture("art/mint.svg", {50, 50}))) << "the tile's corners are see-through";
+  flat.color.a = 0.5f;
+  const Color half{(kStrawberry.r + kMint.r) / 2, (kStrawberry.g + kMint.g) / 2, (kStrawberry.b + kMint.b) / 2, 1};
+  EXPECT_PRED2(Near, Shot().At(320, 180), half) << "faded, it blends again: " << Show(Shot().At(320, 180));
+}
+
 TEST_F(SdlRendererTest, TextDrawsInItsBox) {
   GameObject& label = UiElement(60, 60, 900, 300);
   UIText& text = label.AddComponent<UIText>();
