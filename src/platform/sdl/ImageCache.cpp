@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/PictureDiskCache.h"
 
@@ -346,17 +346,19 @@ ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
     finished.error = std::move(error);
     return std::move(finished);
   };
+  // Read through the game's one reader, so a picture inside an app package is found as one on disk.
+  std::string text;
+  try {
+    text = BoundedFile::Read(file);
+  } catch (const BoundedFileError& e) {
+    ++rasterised_;
+    return failed(e.reason() == BoundedFileError::Reason::Missing ? "no such file" : e.what());
+  }
   if (!IsSvg(path)) {
     ++rasterised_;
-    finished.surface = AsRgba(IMG_Load(file.c_str()));
+    finished.surface = AsRgba(IMG_Load_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1));
     return finished.surface ? std::move(finished) : failed(SDL_GetError());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ++rasterised_;
-    return failed("no such file");
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const uint64_t key = PictureDiskCache::Key(text, bucket, RasteriserName());
   if (disk_)
     if (auto pixels = disk_->Load(key)) {

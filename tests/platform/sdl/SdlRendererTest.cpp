@@ -19,6 +19,7 @@
 #include "platform/sdl/TestArt.h"
 #include "platform/sdl/TextCache.h"
 #include "support/EngineFixture.h"
+#include "support/MemoryPackage.h"
 #include "support/RunProgram.h"
 
 namespace cakery {
@@ -231,6 +232,13 @@ TEST_F(SdlRendererTest, AnOpaquePictureCoversWhatIsBehindItAndAFadedOneLetsItThr
   flat.color.a = 0.5f;
   const Color half{(kStrawberry.r + kMint.r) / 2, (kStrawberry.g + kMint.g) / 2, (kStrawberry.b + kMint.b) / 2, 1};
   EXPECT_PRED2(Near, Shot().At(320, 180), half) << "faded, it blends again: " << Show(Shot().At(320, 180));
+}
+
+// A phone keeps the pictures inside the app's package: they are read through the same reader as files on disk.
+TEST_F(SdlRendererTest, APictureInsideTheAppPackageIsDrawnAsOneOnDisk) {
+  auto package = testing::MemoryPackage::InstallFor({{(assets / "art/packaged.svg").string(), Tile("#8fd8c3")}});
+  Sprite("art/packaged.svg", {0, 0, 0});
+  EXPECT_PRED2(Near, Shot().At(320, 180), kMint) << Show(Shot().At(320, 180));
 }
 
 TEST_F(SdlRendererTest, TextDrawsInItsBox) {
