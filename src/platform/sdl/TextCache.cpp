@@ -55,9 +55,13 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::vector<std::filesystem::
       boldFile_(AssetRoots::Find(assetRoots, kBoldFont)),
       regularBytes_(FontBytes(regularFile_)),
       boldBytes_(FontBytes(boldFile_)) {
-  if (regularFile_.empty())
-    Log::Warning(std::string("no ") + kRegularFont + " under " + Listed(assetRoots) +
-                 "; labels are not drawn (the build writes the font into assets-generated)");
+  if (regularFile_.empty()) {
+    // Appended piece by piece: GCC's optimiser misreads a chain of + on short strings as out of bounds.
+    std::string warning = "no ";
+    warning.append(kRegularFont).append(" under ").append(Listed(assetRoots));
+    warning.append("; labels are not drawn (the build writes the font into assets-generated)");
+    Log::Warning(warning);
+  }
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(std::string("text is off: SDL_ttf did not start: ") + TTF_GetError());
 }
