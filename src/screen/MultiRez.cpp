@@ -43,7 +43,7 @@ void MultiRez::OnEnable() {
   device().keepAwake = true;
   aspect = ScreenAspect::Of(device());
   Log::Info(ScreenAspect::LogLine(aspect));
-  if (ScreenAspect::IsFourThreeClass(aspect)) FitFourThreeOnEnable();
+  if (ScreenAspect::IsNearlyFourThree(aspect)) FitFourThreeOnEnable();
 }
 
 void MultiRez::FitFourThreeOnEnable() {
@@ -72,7 +72,7 @@ void MultiRez::Start() {
   if (r < 1.3f) {
     // A portrait-held device: the play area's middle comes back into view.
     if (Camera* cam = _cam.Get(); cam && cam->HasOwner()) cam->gameObject().transform.SetPosition(kPortraitCamera);
-  } else if (ScreenAspect::IsFourThreeClass(r)) {
+  } else if (ScreenAspect::IsNearlyFourThree(r)) {
     if (sharescreen) Recentre(*sharescreen, 0.6f);
   } else if (r > 1.6f && r < 1.7f) {
     if (Loading_Gameobject) Loading_Gameobject->transform.localScale = Vec3{1, 1, 1} * 0.83f;

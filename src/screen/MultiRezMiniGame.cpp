@@ -29,7 +29,7 @@ void MultiRezMiniGame::Start() {
   Log::Info(ScreenAspect::LogLine(r));
   // The bands and their camera sizes are the screen fitter's.
   if (Camera* cam = _cam.Get()) cam->orthographicSize = MultiRez::CameraSizeFor(r);
-  if (ScreenAspect::IsFourThreeClass(r)) {
+  if (ScreenAspect::IsNearlyFourThree(r)) {
     FitFourThree();
   } else if (r > 1.6f && r < 1.7f) {
     if (BgParent) BgParent->transform.localScale = kBackgroundFrom16By10;
