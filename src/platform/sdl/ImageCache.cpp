@@ -273,20 +273,22 @@ void ImageCache::Accept(Finished& finished) {
   const bool sharper = !entry.texture || finished.bucket > entry.bucket;
   const bool bringsPixels = entry.wantsPixels && !entry.pixels && finished.bucket >= entry.bucket;
   if (sharper || bringsPixels)
-    Store(entry, finished.path, finished.bucket, finished.surface);
+    Store(entry, finished);
   else
     SDL_FreeSurface(finished.surface);
 }
 
-void ImageCache::Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface) {
+void ImageCache::Store(Entry& entry, const Finished& finished) {
+  const std::string& path = finished.path;
+  SDL_Surface* surface = finished.surface;
   Free(entry);
-  entry.bucket = IsSvg(path) ? bucket : kAnySize;
+  entry.bucket = IsSvg(path) ? finished.bucket : kAnySize;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.textureBytes = surface->w * surface->h * 4;
-    if (HasNoSeeThroughPixel(*surface)) opaque_.insert(entry.texture);
+    if (finished.opaque) opaque_.insert(entry.texture);
   } else {
     Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
     entry.missing = true;
@@ -340,6 +342,12 @@ void ImageCache::StartWorkers() {
 }
 
 ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
+  Finished finished = Load(path, bucket);
+  if (finished.surface) finished.opaque = HasNoSeeThroughPixel(*finished.surface);
+  return finished;
+}
+
+ImageCache::Finished ImageCache::Load(const std::string& path, int bucket) {
   Finished finished{path, bucket, nullptr, {}};
   const std::string file = (std::filesystem::path(assetsDir_) / path).string();
   auto failed = [&](std::string error) {

@@ -109,6 +109,7 @@ class ImageCache {
     int bucket;
     SDL_Surface* surface;
     std::string error;
+    bool opaque = false;  // no see-through pixel: drawn without blending
   };
 
   int BucketFor(const std::string& path, Vec2 pixels) const;
@@ -120,9 +121,11 @@ class ImageCache {
   void Accept(Finished& finished);
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
-  void Store(Entry& entry, const std::string& path, int bucket, SDL_Surface* surface);
+  void Store(Entry& entry, const Finished& finished);
   // Reads or rasterises a picture; safe on any thread.
+  // Loads, reads back or rasterises a picture, and looks whether it is opaque (on a worker, off the main thread).
   Finished Produce(const std::string& path, int bucket);
+  Finished Load(const std::string& path, int bucket);
   void StartWorkers();
   void Work();
   SDL_Texture* Placeholder();
