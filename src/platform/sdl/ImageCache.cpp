@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -31,6 +32,18 @@ bool HasNoSeeThroughPixel(const SDL_Surface& rgba) {
   }
   return true;
 }
+// A picture of one colour all over (a dim, a flat panel) looks the same stretched from a few pixels.
+std::optional<uint32_t> OnlyColour(const SDL_Surface& rgba) {
+  if (rgba.format->format != SDL_PIXELFORMAT_RGBA32 || rgba.w <= 0 || rgba.h <= 0) return std::nullopt;
+  const uint32_t first = *static_cast<const uint32_t*>(rgba.pixels);
+  for (int y = 0; y < rgba.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba.pixels) +
+                                                        static_cast<ptrdiff_t>(y) * rgba.pitch);
+    if (!std::all_of(row, row + rgba.w, [&](uint32_t pixel) { return pixel == first; })) return std::nullopt;
+  }
+  return first;
+}
+constexpr int kOneColourSize = 4;
 constexpr int kSmallestBucket = 16;
 constexpr int kLargestBucket = 2048;
 constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn size
@@ -283,16 +296,23 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   SDL_Surface* surface = finished.surface;
   Free(entry);
   entry.bucket = IsSvg(path) ? finished.bucket : kAnySize;
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Surface* drawn = surface;
+  if (finished.onlyColour && !entry.wantsPixels) {
+    drawn = SDL_CreateRGBSurfaceWithFormat(0, kOneColourSize, kOneColourSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (drawn) std::fill_n(static_cast<uint32_t*>(drawn->pixels), kOneColourSize * kOneColourSize, *finished.onlyColour);
+    if (!drawn) drawn = surface;
+  }
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, drawn);
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    entry.textureBytes = surface->w * surface->h * 4;
+    entry.textureBytes = drawn->w * drawn->h * 4;
     if (finished.opaque) opaque_.insert(entry.texture);
   } else {
     Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
     entry.missing = true;
   }
+  if (drawn != surface) SDL_FreeSurface(drawn);
   if (entry.wantsPixels)
     entry.pixels = surface;
   else
@@ -343,12 +363,15 @@ void ImageCache::StartWorkers() {
 
 ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
   Finished finished = Load(path, bucket);
-  if (finished.surface) finished.opaque = HasNoSeeThroughPixel(*finished.surface);
+  if (finished.surface) {
+    finished.opaque = HasNoSeeThroughPixel(*finished.surface);
+    finished.onlyColour = OnlyColour(*finished.surface);
+  }
   return finished;
 }
 
 ImageCache::Finished ImageCache::Load(const std::string& path, int bucket) {
-  Finished finished{path, bucket, nullptr, {}};
+  Finished finished{path, bucket, nullptr, {}, false, std::nullopt};
   const std::string file = (std::filesystem::path(assetsDir_) / path).string();
   auto failed = [&](std::string error) {
     finished.error = std::move(error);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -110,6 +111,7 @@ class ImageCache {
     SDL_Surface* surface;
     std::string error;
     bool opaque = false;  // no see-through pixel: drawn without blending
+    std::optional<uint32_t> onlyColour;  // the one colour of every pixel: kept as a few pixels, stretched
   };
 
   int BucketFor(const std::string& path, Vec2 pixels) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -23,10 +24,36 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 void PrepareRenderer(SDL_Renderer* renderer) { SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); }
+
+// Without a graphics chip OpenGL itself runs on the CPU (Mesa's llvmpipe), at several times the memory and the
+// time of SDL's own software renderer doing the same work.
+bool HasGraphicsChip() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code error;
+  for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error))
+    if (node.path().filename().string().starts_with("renderD")) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+SDL_Rect Union(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
+  if (!a) return b;
+  SDL_Rect both;
+  SDL_UnionRect(&*a, &b, &both);
+  return both;
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const std::string& assetsDir) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!HasGraphicsChip()) {
+    // SDL_RENDER_DRIVER in the environment still wins over these.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own pixels shared with the display, not a texture of yet another renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
@@ -37,7 +64,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const st
   ImageCache::Settings pictures;
   pictures.drawsWait = false;
   pictures.diskCacheDir = PictureDiskCache::DefaultDir();
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, assetsDir, std::move(pictures)));
+  std::unique_ptr<SdlRenderer> drawer(new SdlRenderer(renderer, nullptr, assetsDir, std::move(pictures)));
+  // A software renderer draws into the window's pixels, which keep the last frame between presents.
+  drawer->drawsIntoWindow_ = drawer->IsSoftware();
+  return drawer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, const std::string& assetsDir) {
@@ -80,6 +110,7 @@ bool SdlRenderer::IsSoftware() const {
 
 void SdlRenderer::Draw(DrawList frame) {
   Render(frame);
+  drewWhole_ = true;
   last_ = std::move(frame);
   drawnGeneration_ = images_->Generation();
   redraw_ = false;
@@ -88,9 +119,10 @@ void SdlRenderer::Draw(DrawList frame) {
 
 bool SdlRenderer::DrawChanged(DrawList frame) {
   images_->Pump();  // pictures finished since the last frame change what is drawn
-  const bool whole = redraw_ || drawnGeneration_ != images_->Generation();
+  const bool resized = frame.width != last_.width || frame.height != last_.height;
+  const bool whole = redraw_ || resized || drawnGeneration_ != images_->Generation();
   if (!whole && frame == last_) return false;
-  if (!KeepCanvas(frame.width, frame.height)) {
+  if (!drawsIntoWindow_ && !KeepCanvas(frame.width, frame.height)) {
     Draw(std::move(frame));
     return true;
   }
@@ -98,15 +130,19 @@ bool SdlRenderer::DrawChanged(DrawList frame) {
   // Most of the screen changed: one pass over all of it costs less than clipping.
   if (area && area->w * area->h > kWholeScreenShare * static_cast<float>(frame.width * frame.height))
     area.reset();
-  SDL_SetRenderTarget(renderer_, canvas_);
+  if (!drawsIntoWindow_) SDL_SetRenderTarget(renderer_, canvas_);
   const SDL_Rect clip = area ? SDL_Rect{static_cast<int>(area->x), static_cast<int>(area->y),
                                         static_cast<int>(area->w), static_cast<int>(area->h)}
                              : SDL_Rect{0, 0, frame.width, frame.height};
   SDL_RenderSetClipRect(renderer_, &clip);
   Render(frame, &clip);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  if (drawsIntoWindow_) {
+    shownArea_ = Union(shownArea_, clip);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  }
   last_ = std::move(frame);
   drawnGeneration_ = images_->Generation();
   redraw_ = false;
@@ -202,7 +238,15 @@ void SdlRenderer::DrawLabel(const DrawItem& item) {
 
 void SdlRenderer::Present() {
   if (!std::exchange(unpresented_, false)) return;
-  SDL_RenderPresent(renderer_);
+  if (drawsIntoWindow_ && shownArea_ && !drewWhole_) {
+    // Only the part that changed goes to the display.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), &*shownArea_, 1);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  shownArea_.reset();
+  drewWhole_ = false;
 }
 
 bool SdlRenderer::Screenshot(const std::string& path) {

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL_rect.h>
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/ImageCache.h"
@@ -13,7 +16,6 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
-struct SDL_Rect;
 
 namespace cakery {
 
@@ -72,6 +74,10 @@ class SdlRenderer {
   uint64_t drawnGeneration_ = 0;  // the pictures' generation the last frame was drawn with
   bool redraw_ = true;
   bool unpresented_ = false;
+  // A software renderer's window keeps its pixels: changes are drawn straight into it, with no canvas.
+  bool drawsIntoWindow_ = false;
+  std::optional<SDL_Rect> shownArea_;  // the part drawn into the window since the last present
+  bool drewWhole_ = false;
   SDL_Texture* canvas_ = nullptr;
   int canvasWidth_ = 0;
   int canvasHeight_ = 0;

@@ -221,6 +221,68 @@ TEST_F(SdlRendererTest, OnlyAFrameThatChangedIsDrawnAgain) {
   EXPECT_PRED2(Near, Shot().At(345, 180), kBackground) << "the last frame drawn is the one shown: all erased";
 }
 
+// Without a graphics chip the window is drawn by SDL's software renderer straight into its own pixels, and each
+// change redraws only its part: what the window holds is always what drawing the whole frame gives.
+TEST_F(SdlRendererTest, ChangesDrawnIntoTheWindowLeaveItAsAWholeFrameWould) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("changes", 0, 0, 640, 360, 0);
+  ASSERT_TRUE(window) << SDL_GetError();
+  auto drawn = SdlRenderer::ForWindow(window, assets.string());
+  ASSERT_TRUE(drawn);
+  drawn->images().SetDrawsWait(true);
+  ASSERT_TRUE(drawn->IsSoftware()) << "the dummy display has no graphics chip";
+  auto pixelsDiffering = [&](const char* step) {
+    drawn->Present();
+    SDL_Surface* shown = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window), SDL_PIXELFORMAT_RGBA32, 0);
+    const RgbaImage whole = Shot();
+    int differing = 0;
+    for (int y = 0; y < 360; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const auto* p = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * 4;
+        const Color c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+        differing += !Near(c, whole.At(x, y));
+      }
+    SDL_FreeSurface(shown);
+    return ::testing::Message() << step << ": " << differing << " pixels differ";
+  };
+  auto expectSame = [&](const char* step) {
+    auto message = pixelsDiffering(step);
+    EXPECT_NE(message.GetString().find(": 0 pixels"), std::string::npos) << message;
+  };
+  SpriteRenderer& cake = Sprite("art/red.svg", {0, 0, 0});
+  SpriteRenderer& mint = Sprite("art/mint.svg", {3, 1, 0}, 1);
+  Frames(1);
+  ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
+  expectSame("the first frame");
+  cake.transform().localPosition.x = 0.4f;
+  ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
+  expectSame("the cake moved");
+  mint.transform().localPosition = {0.2f, 0.1f, 0};
+  ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
+  cake.transform().localScale = {1.5f, 1.5f, 1};
+  ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
+  expectSame("two changes in one present: the mint over the cake, then the cake grown");
+  mint.gameObject().SetActive(false);
+  ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
+  expectSame("the mint gone");
+  drawn.reset();
+  SDL_DestroyWindow(window);
+}
+
+// A picture of one colour all over is kept as a few pixels and stretched: it draws as the whole picture would.
+TEST_F(SdlRendererTest, APictureOfOneColourIsKeptAsAFewPixelsAndDrawsTheSame) {
+  SpriteRenderer& flat = Sprite("art/flat.svg", {0, 0, 0});
+  flat.transform().localScale = {6, 4, 1};
+  const RgbaImage shot = Shot();
+  for (auto [x, y] : {std::pair{320, 180}, {172, 83}, {467, 276}})
+    EXPECT_PRED2(Near, shot.At(x, y), kStrawberry) << x << ", " << y;
+  EXPECT_PRED2(Near, shot.At(160, 180), kBackground) << "beside it";
+  EXPECT_EQ(renderer->images().Bytes(), 4u * 4u * 4u);
+  SDL_Surface* pixels = renderer->images().Pixels("art/flat.svg", {300, 300});
+  ASSERT_TRUE(pixels) << "asked for as pixels (to mask), it has them all";
+  EXPECT_EQ(pixels->w, ImageCache::Bucket(300));
+}
+
 // A picture with no see-through pixel is drawn without blending, and blends again when it fades.
 TEST_F(SdlRendererTest, AnOpaquePictureCoversWhatIsBehindItAndAFadedOneLetsItThrough) {
   Sprite("art/mint.svg", {0, 0, 0});
