@@ -126,7 +126,8 @@ bool SdlRenderer::DrawChanged(DrawList frame) {
     Draw(std::move(frame));
     return true;
   }
-  std::optional<Rect> area = whole ? std::nullopt : FrameDifference::ChangedArea(last_, frame);
+  std::optional<Rect> area = whole ? std::nullopt : FrameDifference::ChangedArea(last_, frame, [this](const DrawItem& label) { return LabelArea(label); });
+  if (area) area = FrameDifference::WithWholeItems(*area, frame);
   // Most of the screen changed: one pass over all of it costs less than clipping.
   if (area && area->w * area->h > kWholeScreenShare * static_cast<float>(frame.width * frame.height))
     area.reset();
@@ -220,19 +221,30 @@ void SdlRenderer::Flush() {
   batchOpaque_ = false;
 }
 
-void SdlRenderer::DrawLabel(const DrawItem& item) {
-  Flush();
-  TextCache::Label label = text_->Get(item.text);
-  if (!label.texture) return;
+SDL_FRect SdlRenderer::LabelPlace(const DrawItem& item, const TextCache::Label& label) {
   const Rect& box = item.text.box;
   float x = box.x + (box.w - static_cast<float>(label.width)) * 0.5f;
   if (item.text.alignment == "left") x = box.x;
   if (item.text.alignment == "right") x = box.x + box.w - static_cast<float>(label.width);
   float y = box.y + (box.h - static_cast<float>(label.height)) * 0.5f;
+  return {std::round(x), std::round(y), static_cast<float>(label.width), static_cast<float>(label.height)};
+}
+
+Rect SdlRenderer::LabelArea(const DrawItem& item) {
+  const SDL_FRect place = LabelPlace(item, text_->Get(item.text));
+  const Rect& box = item.text.box;
+  const float left = std::min(place.x, box.x), top = std::min(place.y, box.y);
+  return {left, top, std::max(place.x + place.w, box.x + box.w) - left, std::max(place.y + place.h, box.y + box.h) - top};
+}
+
+void SdlRenderer::DrawLabel(const DrawItem& item) {
+  Flush();
+  TextCache::Label label = text_->Get(item.text);
+  if (!label.texture) return;
   SDL_Color c = ToSdl(item.textColor);
   SDL_SetTextureColorMod(label.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(label.texture, c.a);
-  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(label.width), static_cast<float>(label.height)};
+  const SDL_FRect dst = LabelPlace(item, label);
   SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 

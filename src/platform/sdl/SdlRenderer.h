@@ -10,6 +10,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/ImageCache.h"
+#include "platform/sdl/TextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,7 +20,6 @@ struct SDL_Vertex;
 
 namespace cakery {
 
-class TextCache;
 class MaskedTextures;
 
 // Draws frames with SDL: the accelerated renderer in a window, or the pure software renderer off-screen
@@ -63,6 +63,9 @@ class SdlRenderer {
   bool KeepCanvas(int width, int height);
   void AddTriangles(const DrawItem& item);
   void DrawLabel(const DrawItem& item);
+  // Where a label's pixels go, and the screen area it takes with its box.
+  static SDL_FRect LabelPlace(const DrawItem& item, const TextCache::Label& label);
+  Rect LabelArea(const DrawItem& item);
   void Flush();
 
   SDL_Renderer* renderer_;

@@ -264,7 +264,7 @@ TEST_F(SdlRendererTest, ChangesDrawnIntoTheWindowLeaveItAsAWholeFrameWould) {
   expectSame("two changes in one present: the mint over the cake, then the cake grown");
   mint.gameObject().SetActive(false);
   ASSERT_TRUE(drawn->DrawChanged(drawer.Build()));
-  expectSame("the mint gone");
+  expectSame("the mint gone from over the cake's edge: the cake is drawn whole, no seam where the mint was");
   drawn.reset();
   SDL_DestroyWindow(window);
 }
