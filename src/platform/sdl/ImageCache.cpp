@@ -33,7 +33,7 @@ bool HasNoSeeThroughPixel(const SDL_Surface& rgba) {
   return true;
 }
 // A picture of one colour all over (a dim, a flat panel) looks the same stretched from a few pixels.
-std::optional<uint32_t> OnlyColour(const SDL_Surface& rgba) {
+std::optional<uint32_t> OneColourOf(const SDL_Surface& rgba) {
   if (rgba.format->format != SDL_PIXELFORMAT_RGBA32 || rgba.w <= 0 || rgba.h <= 0) return std::nullopt;
   const uint32_t first = *static_cast<const uint32_t*>(rgba.pixels);
   for (int y = 0; y < rgba.h; ++y) {
@@ -187,6 +187,7 @@ SDL_Surface* ImageCache::RasteriseSvg(const std::string& svg, int size) {
 void ImageCache::Free(Entry& entry) {
   ++generation_;
   opaque_.erase(entry.texture);
+  onlyColour_.erase(entry.texture);
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   if (entry.pixels) SDL_FreeSurface(entry.pixels);
   entry.texture = nullptr;
@@ -308,6 +309,7 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.textureBytes = drawn->w * drawn->h * 4;
     if (finished.opaque) opaque_.insert(entry.texture);
+    if (drawn != surface) onlyColour_[entry.texture] = *finished.onlyColour;
   } else {
     Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
     entry.missing = true;
@@ -365,7 +367,7 @@ ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
   Finished finished = Load(path, bucket);
   if (finished.surface) {
     finished.opaque = HasNoSeeThroughPixel(*finished.surface);
-    finished.onlyColour = OnlyColour(*finished.surface);
+    finished.onlyColour = OneColourOf(*finished.surface);
   }
   return finished;
 }

@@ -54,6 +54,11 @@ class ImageCache {
   SDL_Texture* Texture(const std::string& path, Vec2 pixels);
   // Whether a texture made here has no see-through pixel, so it may be drawn without blending.
   bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
+  // The one colour (RGBA32) of a texture made from a picture of one colour all over, drawn as a plain fill.
+  std::optional<uint32_t> OnlyColour(SDL_Texture* texture) const {
+    auto it = onlyColour_.find(texture);
+    return it == onlyColour_.end() ? std::nullopt : std::optional<uint32_t>(it->second);
+  }
   // The same picture as RGBA32 pixels, for masking; null when it cannot be loaded, or, when draws do not wait,
   // until they are ready. A picture once asked for as pixels draws only once its pixels are there.
   SDL_Surface* Pixels(const std::string& path, Vec2 pixels);
@@ -139,6 +144,7 @@ class ImageCache {
   std::unique_ptr<PictureDiskCache> disk_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<SDL_Texture*> opaque_;
+  std::unordered_map<SDL_Texture*, uint32_t> onlyColour_;
   SDL_Texture* placeholder_ = nullptr;
   int largest_;
   std::atomic<int> rasterised_{0};

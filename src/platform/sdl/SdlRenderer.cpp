@@ -22,6 +22,11 @@ namespace cakery {
 namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+// A vertex colour times a picture's colour, as a texture would be tinted.
+SDL_Color Tinted(SDL_Color a, SDL_Color b) {
+  auto times = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+  return {times(a.r, b.r), times(a.g, b.g), times(a.b, b.b), times(a.a, b.a)};
+}
 
 void PrepareRenderer(SDL_Renderer* renderer) { SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); }
 
@@ -195,6 +200,14 @@ void SdlRenderer::AddTriangles(const DrawItem& item) {
     // Not rasterised yet: nothing rather than a flat quad, and the frame goes on.
     if (!texture) return;
   }
+  // A picture of one colour is a plain fill: no texture to stretch.
+  std::optional<SDL_Color> fill;
+  if (texture)
+    if (auto colour = images_->OnlyColour(texture)) {
+      const auto* rgba = reinterpret_cast<const uint8_t*>(&*colour);
+      fill = SDL_Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+      texture = nullptr;
+    }
   // An opaque picture drawn at full strength needs no blending.
   const bool opaque = texture && images_->IsOpaque(texture) &&
                       std::all_of(item.vertices.begin(), item.vertices.end(),
@@ -204,8 +217,11 @@ void SdlRenderer::AddTriangles(const DrawItem& item) {
   batchTexture_ = texture;
   batchOpaque_ = opaque;
   int base = static_cast<int>(batch_.size());
-  for (const DrawVertex& v : item.vertices)
-    batch_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+  for (const DrawVertex& v : item.vertices) {
+    SDL_Color color = ToSdl(v.color);
+    if (fill) color = Tinted(color, *fill);
+    batch_.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
+  }
   for (int i : item.indices) batchIndices_.push_back(base + i);
 }
 
