@@ -53,7 +53,9 @@ SdlAudio::SdlAudio(std::vector<std::filesystem::path> searchRoots, int bytesPerS
 
 SdlAudio::~SdlAudio() {
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [path, stream] : streams_) Mix_FreeMusic(stream.music);
   if (silence_) Mix_FreeChunk(silence_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -61,17 +63,62 @@ SdlAudio::~SdlAudio() {
 }
 
 std::optional<double> SdlAudio::Decode(const AudioClip& clip) {
+  if (auto kept = streams_.find(clip.path()); kept != streams_.end()) return kept->second.seconds;
   std::string bytes;
   try {
     bytes = BoundedFile::Read(clip.file(), kClipFileBytes);
   } catch (const BoundedFileError&) {
     return std::nullopt;
   }
+  if (KeepStream(clip.path(), bytes)) return streams_.at(clip.path()).seconds;
+  return DecodeChunk(clip.path(), bytes);
+}
+
+bool SdlAudio::KeepStream(const std::string& path, std::string& bytes) {
+  auto [it, fresh] = streams_.try_emplace(path);
+  Stream& stream = it->second;
+  stream.bytes = std::move(bytes);
+  // The mixer reads the kept bytes as the music plays, and closes its reader with the music.
+  stream.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(stream.bytes.data(), static_cast<int>(stream.bytes.size())), 1);
+  stream.seconds = stream.music ? Mix_MusicDuration(stream.music) : -1;
+  if (stream.seconds >= kStreamedSeconds) return true;
+  if (stream.music) Mix_FreeMusic(stream.music);
+  bytes = std::move(stream.bytes);
+  streams_.erase(it);
+  return false;
+}
+
+std::optional<double> SdlAudio::DecodeChunk(const std::string& path, const std::string& bytes) {
   // The mixer decodes the whole clip before it returns, so the bytes need not outlive the call.
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) return std::nullopt;
-  chunks_[clip.path()] = chunk;
+  chunks_[path] = chunk;
   return static_cast<double>(chunk->alen) / bytesPerSecond_;
+}
+
+size_t SdlAudio::DecodedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [path, chunk] : chunks_) bytes += chunk->alen;
+  return bytes;
+}
+
+bool SdlAudio::StreamBusy() const { return streamVoice_ != 0 && Mix_PlayingMusic(); }
+
+// The mixer's master volume leaves the music stream alone.
+int SdlAudio::MusicVolume(float volume) const { return MixerVolume(volume * masterVolume_); }
+
+VoiceId SdlAudio::StartStream(Stream& stream, const AudioClip& clip, float volume, bool loop) {
+  Mix_VolumeMusic(MusicVolume(volume));
+  if (Mix_PlayMusic(stream.music, loop ? -1 : 0) != 0) {
+    Log::Warning("sound " + clip.path() + " did not start: " + Mix_GetError());
+    return 0;
+  }
+  if (IsPaused()) Mix_PauseMusic();
+  if (streamVoice_) voices_.erase(streamVoice_);
+  VoiceId id = nextVoice_++;
+  streamVoice_ = id;
+  voices_[id] = Voice{kStreamChannel, ClockMs(), stream.seconds * 1000.0, volume, stream.music};
+  return id;
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
@@ -94,6 +141,11 @@ int SdlAudio::FreeChannel() {
 }
 
 VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
+  if (auto kept = streams_.find(clip.path()); kept != streams_.end()) {
+    if (!StreamBusy()) return StartStream(kept->second, clip, volume, loop);
+    // The mixer has one music stream: a second long clip at once is decoded after all.
+    if (!chunks_.count(clip.path())) DecodeChunk(clip.path(), kept->second.bytes);
+  }
   Mix_Chunk* chunk = ChunkFor(clip);
   int channel = chunk ? FreeChannel() : -1;
   if (channel < 0) {
@@ -110,7 +162,7 @@ VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
   if (VoiceId previous = channelVoice_[static_cast<size_t>(channel)]) voices_.erase(previous);
   VoiceId id = nextVoice_++;
   channelVoice_[static_cast<size_t>(channel)] = id;
-  voices_[id] = Voice{channel, ClockMs(), clip.duration() * 1000.0, volume};
+  voices_[id] = Voice{channel, ClockMs(), clip.duration() * 1000.0, volume, nullptr};
   return id;
 }
 
@@ -118,12 +170,16 @@ int SdlAudio::ChannelOf(VoiceId voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return -1;
   int channel = it->second.channel;
+  if (channel == kStreamChannel) return streamVoice_ == voice ? channel : -1;
   return channelVoice_[static_cast<size_t>(channel)] == voice ? channel : -1;
 }
 
 void SdlAudio::StopVoice(VoiceId voice) {
   int channel = ChannelOf(voice);
-  if (channel >= 0) {
+  if (channel == kStreamChannel) {
+    Mix_HaltMusic();
+    streamVoice_ = 0;
+  } else if (channel >= 0) {
     Mix_HaltChannel(channel);
     channelVoice_[static_cast<size_t>(channel)] = 0;
   }
@@ -132,12 +188,17 @@ void SdlAudio::StopVoice(VoiceId voice) {
 
 bool SdlAudio::VoicePlaying(VoiceId voice) const {
   int channel = ChannelOf(voice);
+  if (channel == kStreamChannel) return Mix_PlayingMusic() != 0;
   return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudio::ApplyVoiceVolume(VoiceId voice, float volume) {
   Voice& v = voices_.at(voice);
   v.volume = volume;
+  if (v.channel == kStreamChannel) {
+    if (ChannelOf(voice) == kStreamChannel) Mix_VolumeMusic(MusicVolume(volume));
+    return;
+  }
   Mix_Volume(v.channel, MixerVolume(volume));
 }
 
@@ -147,6 +208,14 @@ void SdlAudio::EndVoiceLoop(VoiceId voice) {
   const Voice& v = voices_.at(voice);
   if (v.durationMs <= 0) {
     StopVoice(voice);
+    return;
+  }
+  if (v.channel == kStreamChannel) {
+    // The stream plays on from where it is, this time without coming round again.
+    if (ChannelOf(voice) != kStreamChannel) return;
+    const double at = Mix_GetMusicPosition(v.stream);
+    if (Mix_PlayMusic(v.stream, 0) == 0 && at > 0) Mix_SetMusicPosition(at);
+    if (IsPaused()) Mix_PauseMusic();
     return;
   }
   double intoPass = std::fmod(static_cast<double>(ClockMs() - v.startedAt), v.durationMs);
@@ -159,15 +228,21 @@ int SdlAudio::CountPlaying() const {
   return count;
 }
 
-void SdlAudio::ApplyMasterVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+void SdlAudio::ApplyMasterVolume(float volume) {
+  Mix_MasterVolume(MixerVolume(volume));
+  masterVolume_ = volume;
+  if (auto it = voices_.find(streamVoice_); it != voices_.end()) Mix_VolumeMusic(MusicVolume(it->second.volume));
+}
 
 void SdlAudio::ApplyPause(bool paused) {
   uint64_t now = SDL_GetTicks64();
   if (paused) {
     Mix_Pause(-1);
+    Mix_PauseMusic();
     pausedAtMs_ = now;
   } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
     pausedTotalMs_ += now - pausedAtMs_;
   }
 }

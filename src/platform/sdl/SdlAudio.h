@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,11 +12,13 @@
 #include "platform/audio/AudioSystem.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace cakery {
 
 // The audio system on the sound device, through SDL_mixer: one mixer channel per voice, more channels as
-// one-shots pile up. Only one can be open at a time, as the mixer is one per process.
+// one-shots pile up; a long clip (the music) plays from its file as it goes on the mixer's one music stream rather
+// than held decoded. Only one can be open at a time, as the mixer is one per process.
 class SdlAudio : public AudioSystem {
  public:
   // The device's audio system; when no device opens (no sound hardware, or one already open), a warning and
@@ -25,6 +28,11 @@ class SdlAudio : public AudioSystem {
 
   // Mixer channels allocated now.
   int ChannelCount() const { return static_cast<int>(channelVoice_.size()); }
+  // The bytes of sound held decoded now (long clips are streamed and hold none until two play at once).
+  size_t DecodedBytes() const;
+
+  // Clips at least this long play from their file on the music stream.
+  static constexpr double kStreamedSeconds = 8;
 
  protected:
   std::optional<double> Decode(const AudioClip& clip) override;
@@ -40,12 +48,26 @@ class SdlAudio : public AudioSystem {
 
  private:
   struct Voice {
-    int channel;
+    int channel;  // kStreamChannel: the music stream
     uint64_t startedAt;  // on ClockMs
     double durationMs;
     float volume;
+    Mix_Music* stream;  // on the music stream: what it plays
   };
+  struct Stream {
+    std::string bytes;  // the file, read by the mixer as it plays
+    Mix_Music* music = nullptr;
+    double seconds = 0;
+  };
+  static constexpr int kStreamChannel = -2;
+
   SdlAudio(std::vector<std::filesystem::path> searchRoots, int bytesPerSecond);
+  // Keeps a long clip to stream; false (nothing kept) for a short one, which is decoded instead.
+  bool KeepStream(const std::string& path, std::string& bytes);
+  std::optional<double> DecodeChunk(const std::string& path, const std::string& bytes);
+  VoiceId StartStream(Stream& stream, const AudioClip& clip, float volume, bool loop);
+  bool StreamBusy() const;
+  int MusicVolume(float volume) const;
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   int FreeChannel();
   // The channel still carrying the voice, or -1.
@@ -55,6 +77,9 @@ class SdlAudio : public AudioSystem {
 
   int bytesPerSecond_;
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  std::map<std::string, Stream, std::less<>> streams_;
+  VoiceId streamVoice_ = 0;
+  float masterVolume_ = 1;
   std::vector<uint8_t> silenceBytes_;
   Mix_Chunk* silence_ = nullptr;
   std::vector<VoiceId> channelVoice_;

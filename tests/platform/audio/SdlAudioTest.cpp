@@ -48,7 +48,7 @@ TEST_F(SdlAudioTest, OnTheDummyDeviceVoicesPlayPauseAndStop) {
 
   const AudioClip& clip = audio->Load("sounds/long.wav");
   EXPECT_TRUE(clip.found());
-  EXPECT_NEAR(clip.duration(), 20.0, 0.01) << "measured from the decoded samples";
+  EXPECT_NEAR(clip.duration(), 20.0, 0.01) << "measured from the file";
   VoiceId once = audio->Play(clip, 0.5f);
   VoiceId loop = audio->Play(clip, 2, true);
   EXPECT_TRUE(audio->IsPlaying(once));
@@ -66,6 +66,42 @@ TEST_F(SdlAudioTest, OnTheDummyDeviceVoicesPlayPauseAndStop) {
   EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
   audio->SetMasterVolume(0.7f);
   EXPECT_FLOAT_EQ(audio->MasterVolume(), 0.7f);
+}
+
+// A long clip (the music) plays from its file on the mixer's music stream: none of it is held decoded, unless a
+// second long voice plays at once.
+TEST_F(SdlAudioTest, ALongClipIsStreamedAndOnlyShortOnesAreHeldDecoded) {
+  testing::WriteWav(dir / "sounds/short.wav", {.frames = 44100});
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  auto* mixer = dynamic_cast<SdlAudio*>(audio.get());
+  ASSERT_NE(mixer, nullptr);
+  const AudioClip& music = audio->Load("sounds/long.wav");
+  EXPECT_EQ(mixer->DecodedBytes(), 0u) << "20 s of music, streamed";
+  audio->Load("sounds/short.wav");
+  const size_t oneSecond = mixer->DecodedBytes();
+  EXPECT_GT(oneSecond, 100000u) << "a 1 s clip is decoded";
+
+  VoiceId tune = audio->Play(music, 0.5f, true);
+  ASSERT_TRUE(audio->IsPlaying(tune));
+  audio->SetVoiceVolume(tune, 0.25f);
+  EXPECT_FLOAT_EQ(audio->VoiceVolume(tune), 0.25f);
+  audio->PauseAll();
+  EXPECT_TRUE(audio->IsPlaying(tune)) << "paused still counts as playing";
+  audio->ResumeAll();
+  EXPECT_EQ(mixer->DecodedBytes(), oneSecond) << "playing the stream decodes nothing";
+
+  VoiceId second = audio->Play(music, 0.5f);
+  ASSERT_TRUE(audio->IsPlaying(second)) << "the stream is taken: the second voice is decoded and plays";
+  EXPECT_GT(mixer->DecodedBytes(), oneSecond * 19);
+  EXPECT_EQ(audio->PlayingVoiceCount(), 2);
+  audio->EndLoop(tune);
+  EXPECT_TRUE(audio->IsPlaying(tune)) << "ending the loop lets the pass play out";
+  audio->Stop(tune);
+  EXPECT_FALSE(audio->IsPlaying(tune));
+  EXPECT_TRUE(audio->IsPlaying(second));
+  VoiceId again = audio->Play(music, 0.5f, true);
+  EXPECT_TRUE(audio->IsPlaying(again)) << "the stream is free again";
 }
 
 // The mixer decodes the shipped Ogg sounds to the length headless runs read from their headers.
