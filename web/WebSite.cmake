@@ -7,11 +7,13 @@ target_link_options(cakery PRIVATE
   # Threads come from a pool made before the game starts: a worker made later would wait for the main thread.
   -sPTHREAD_POOL_SIZE=16
   -sFORCE_FILESYSTEM=1 -lidbfs.js
+
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   # The socket calls' JavaScript side needs ntohs and its kin from the C library, which the linker does not keep by itself.
   -sEXPORTED_FUNCTIONS=_main,_ntohs,_htons,_htonl,_ntohl
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/saves.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/sound.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config@/config"
   "SHELL:--preload-file ${CAKERY_WEB_GENERATED}@/assets-generated")
-set_target_properties(cakery PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/saves.js")
+set_target_properties(cakery PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/saves.js;${CMAKE_SOURCE_DIR}/web/shell/sound.js")

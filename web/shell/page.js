@@ -1,5 +1,5 @@
 // The page around the game: maps its address's query to the game's command line, shows the loading progress,
-// collects the trace, starts sound at the first touch and offers full screen.
+// collects the trace and offers full screen (sound starts at the first touch: sound.js).
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -59,15 +59,6 @@
       console.log('cakery: the game ended with ' + code);
     },
   };
-
-  // Browsers let a page play sound only once the player has touched it.
-  function startSound() {
-    var sdl = window.Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-  }
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
-    document.addEventListener(name, startSound, { capture: true, passive: true });
-  });
 
   document.getElementById('fullscreen').addEventListener('click', function () {
     var asked = canvas.requestFullscreen ? canvas.requestFullscreen() : null;
