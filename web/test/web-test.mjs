@@ -1,0 +1,127 @@
+// The game in headless Chromium: the bot's first cake in the page against the desktop's trace, screenshots at
+// the menu and mid-cake, and a reload that must find the progress kept. Prints what it measured; exits 1 on a fault.
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+
+const require = createRequire(path.join(process.env.NODE_PATH, '/'));
+const puppeteer = require('puppeteer-core');
+
+const [url, out] = process.argv.slice(2);
+const seed = 7;
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+// The browser is the machine's own: CHROMIUM, else the first found on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium-headless-shell', 'chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium found: install chromium-headless-shell or set CHROMIUM');
+}
+
+const executablePath = findChromium();
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-gl=swiftshader',
+  '--autoplay-policy=user-gesture-required'];
+// Chromium refuses to start as root with its sandbox on; the game's players are not root.
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath,
+  headless: path.basename(executablePath).includes('headless-shell') ? 'shell' : true,
+  args,
+  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'cakery-web-test-')),
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A page whose console lines are collected as they come: the trace, and the page's own messages.
+async function openPage(context, query, viewport) {
+  const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
+  const lines = [];
+  const errors = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('{')) lines.push(text);
+    else if (/error|abort|exception/i.test(text) && !/GL Driver/.test(text)) errors.push(text);
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}${query}`);
+  return { page, lines, errors };
+}
+
+// Waits until test gives something other than null, undefined or false (0 counts: an exit code).
+async function waitFor(what, test, timeoutMs) {
+  const start = Date.now();
+  for (;;) {
+    const value = await test();
+    if (value !== null && value !== undefined && value !== false) return value;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
+    await sleep(200);
+  }
+}
+
+const sceneOpened = (lines, name) => lines.some((line) => JSON.parse(line).ev === 'scene' && JSON.parse(line).name === name);
+
+try {
+  // 1. The headless run in the page, in a fresh profile of its own, against the desktop's trace.
+  const native = fs.readFileSync(path.join(out, 'trace-native.txt'), 'utf8').trimEnd().split('\n');
+  const headlessContext = await browser.createBrowserContext();
+  const started = Date.now();
+  const headless = await openPage(headlessContext, `?headless=1&autoplay=1&seed=${seed}&trace=1`);
+  const exitCode = await waitFor('the headless run to end', () => headless.page.evaluate(() => window.cakery.exitCode), 300000);
+  fs.writeFileSync(path.join(out, 'trace-web.txt'), headless.lines.join('\n') + '\n');
+  check(exitCode === 0, `the headless bot's first cake ends with exit code 0 (got ${exitCode}) in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  const firstDiff = native.findIndex((line, i) => line !== headless.lines[i]);
+  check(native.length === headless.lines.length && firstDiff === -1,
+    `the page's trace equals the desktop's for seed ${seed} (${headless.lines.length} and ${native.length} lines` +
+      (firstDiff === -1 ? ')' : `; first difference at line ${firstDiff + 1}: ${headless.lines[firstDiff]} / ${native[firstDiff]})`));
+  check(headless.errors.length === 0, `the headless page reports no error${headless.errors.length ? ': ' + headless.errors[0] : ''}`);
+  await headlessContext.close();
+
+  // 2. The bot plays the first cake in the canvas, in a phone's landscape screen; screenshot mid-cake.
+  const context = await browser.createBrowserContext();
+  const viewport = { width: 1280, height: 720 };
+  const play = await openPage(context, `?autoplay=1&seed=${seed}&trace=1`, viewport);
+  const firstFrameMs = await waitFor('the first frame', () => play.page.evaluate(() => window.cakery.firstFrameMs), 60000);
+  console.log(`page load to first drawn frame: ${firstFrameMs.toFixed(0)} ms`);
+  fs.writeFileSync(path.join(out, 'first-frame.txt'), `${firstFrameMs.toFixed(0)} ms\n`);
+  await waitFor('the batter scene', () => sceneOpened(play.lines, 'BatterMake'), 120000);
+  await sleep(4000);
+  await play.page.screenshot({ path: path.join(out, 'web-mid-cake.png') });
+  const playCode = await waitFor('the cake to be finished', () => play.page.evaluate(() => window.cakery.exitCode), 300000);
+  check(playCode === 0, `the bot finishes the first cake in the canvas (exit code ${playCode})`);
+  check(play.lines.some((line) => line.includes('"Level_1":"Complete"')), 'the first cake is reported complete');
+  // Every store write is copied out to IndexedDB a moment after it returns; the reload waits for the last copy.
+  const pendingAtEnd = await play.page.evaluate(() => window.Module.cakerySaves.pending());
+  await waitFor('the saves to reach IndexedDB', () => play.page.evaluate(() => window.Module.cakerySaves.pending() === 0), 10000);
+  console.log(`store writes not yet in IndexedDB as the game ended: ${pendingAtEnd}`);
+  check(play.errors.length === 0, `the playing page reports no error${play.errors.length ? ': ' + play.errors[0] : ''}`);
+
+  // 3. Reloaded, the menu offers the second cake and the bot starts it: the progress was kept.
+  play.lines.length = 0;
+  await play.page.goto(`${url}?autoplay=1&seed=${seed}&trace=1`);
+  await waitFor('the menu after the reload', () => sceneOpened(play.lines, 'Mainmenu'), 60000);
+  await sleep(300);
+  await play.page.screenshot({ path: path.join(out, 'web-menu.png') });
+  await waitFor('a level to start after the reload', () => play.lines.some((line) => /"Level_\d+":"Start"/.test(line)), 60000);
+  const startedLevel = play.lines.find((line) => /"Level_\d+":"Start"/.test(line));
+  check(startedLevel.includes('"Level_2":"Start"'), `after the reload the bot starts the second cake (${startedLevel})`);
+  await context.close();
+} catch (error) {
+  check(false, error.message);
+} finally {
+  await browser.close();
+}
+const checks = failures.length;
+console.log(failures.length ? `test-web: ${failures.length} failed` : 'test-web: all passed');
+process.exit(checks ? 1 : 0);
