@@ -73,20 +73,30 @@ async function waitFor(what, test, timeoutMs) {
 const sceneOpened = (lines, name) => lines.some((line) => JSON.parse(line).ev === 'scene' && JSON.parse(line).name === name);
 
 try {
-  // 1. The headless run in the page, in a fresh profile of its own, against the desktop's trace.
-  const native = fs.readFileSync(path.join(out, 'trace-native.txt'), 'utf8').trimEnd().split('\n');
-  const headlessContext = await browser.createBrowserContext();
-  const started = Date.now();
-  const headless = await openPage(headlessContext, `?headless=1&autoplay=1&seed=${seed}&trace=1`);
-  const exitCode = await waitFor('the headless run to end', () => headless.page.evaluate(() => window.cakery.exitCode), 300000);
-  fs.writeFileSync(path.join(out, 'trace-web.txt'), headless.lines.join('\n') + '\n');
-  check(exitCode === 0, `the headless bot's first cake ends with exit code 0 (got ${exitCode}) in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-  const firstDiff = native.findIndex((line, i) => line !== headless.lines[i]);
-  check(native.length === headless.lines.length && firstDiff === -1,
-    `the page's trace equals the desktop's for seed ${seed} (${headless.lines.length} and ${native.length} lines` +
-      (firstDiff === -1 ? ')' : `; first difference at line ${firstDiff + 1}: ${headless.lines[firstDiff]} / ${native[firstDiff]})`));
-  check(headless.errors.length === 0, `the headless page reports no error${headless.errors.length ? ': ' + headless.errors[0] : ''}`);
-  await headlessContext.close();
+  // 1. Headless runs in the page, each in a fresh profile of its own, against the desktop's traces: the second
+  // fetches the remote configuration with the browser's fetch, as the desktop does with libcurl.
+  for (const run of [
+    { name: '', query: '' },
+    { name: '-remote', query: `&remote-config=${encodeURIComponent(url + 'remote-config.json')}` },
+  ]) {
+    const native = fs.readFileSync(path.join(out, `trace-native${run.name}.txt`), 'utf8').trimEnd().split('\n');
+    const headlessContext = await browser.createBrowserContext();
+    const started = Date.now();
+    const headless = await openPage(headlessContext, `?headless=1&autoplay=1&seed=${seed}&trace=1${run.query}`);
+    const exitCode = await waitFor('the headless run to end', () => headless.page.evaluate(() => window.cakery.exitCode), 300000);
+    fs.writeFileSync(path.join(out, `trace-web${run.name}.txt`), headless.lines.join('\n') + '\n');
+    const label = run.name ? 'with the remote configuration' : 'on the built-in configuration';
+    check(exitCode === 0, `${label}: the headless bot's first cake ends with exit code 0 (got ${exitCode}) in ` +
+      `${((Date.now() - started) / 1000).toFixed(1)} s`);
+    const firstDiff = native.findIndex((line, i) => line !== headless.lines[i]);
+    check(native.length === headless.lines.length && firstDiff === -1,
+      `${label}: the page's trace equals the desktop's for seed ${seed} (${headless.lines.length} and ${native.length} lines` +
+        (firstDiff === -1 ? ')' : `; first difference at line ${firstDiff + 1}: ${headless.lines[firstDiff]} / ${native[firstDiff]})`));
+    check(headless.errors.length === 0, `${label}: the page reports no error${headless.errors.length ? ': ' + headless.errors[0] : ''}`);
+    await headlessContext.close();
+  }
+  const remoteTrace = fs.readFileSync(path.join(out, 'trace-web-remote.txt'), 'utf8');
+  check(remoteTrace.includes('\\"OvenAd\\":false'), 'the fetched remote configuration reached the game (OvenAd off)');
 
   // 2. The bot plays the first cake in the canvas, in a phone's landscape screen; screenshot mid-cake.
   const context = await browser.createBrowserContext();
