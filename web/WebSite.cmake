@@ -16,4 +16,8 @@ target_link_options(cakery PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config@/config"
   "SHELL:--preload-file ${CAKERY_WEB_GENERATED}@/assets-generated")
-set_target_properties(cakery PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/saves.js;${CMAKE_SOURCE_DIR}/web/shell/sound.js")
+# The packed files are made at link time: a changed scene, picture, sound or page script links the program again.
+file(GLOB_RECURSE CAKERY_WEB_PACKED CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${CMAKE_SOURCE_DIR}/config/*"
+  "${CAKERY_WEB_GENERATED}/*")
+set_target_properties(cakery PROPERTIES SUFFIX ".js" LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/shell/saves.js;${CMAKE_SOURCE_DIR}/web/shell/sound.js;${CAKERY_WEB_PACKED}")

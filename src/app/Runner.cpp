@@ -205,12 +205,11 @@ int Runner::RunHeadless() {
   Session& session = run->session;
   Engine& engine = session.engine;
   if (auto failed = session.Open(false)) return *failed;
+  HeadlessRun& state = *run;
   if (!options_.screenshotFile.empty()) {
-    HeadlessRun& state = *run;
     state.drawer.emplace(engine, &session.ui, &session.toast);
     engine.AddHook(Engine::Phase::Draw, [&state] { state.last = state.drawer->Build(); });
   }
-  HeadlessRun& state = *run;
 #ifdef __EMSCRIPTEN__
   run.release();  // the page's frame loop calls it until the run ends
 #endif

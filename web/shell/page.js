@@ -31,8 +31,32 @@
     console.log(line);
   }
 
-  function showProgress(done, total) {
-    progress.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + '%';
+  // The bar counts the bytes of the program and of the game's files together.
+  var loaded = { wasm: 0, wasmTotal: 0, data: 0, dataTotal: 0 };
+  function showProgress() {
+    var total = loaded.wasmTotal + loaded.dataTotal;
+    progress.style.width = (total > 0 ? Math.min(100, (100 * (loaded.wasm + loaded.data)) / total) : 0) + '%';
+  }
+
+  // The program is fetched here rather than by the loader, so its bytes show on the bar as they arrive.
+  function fetchProgram(url) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      loaded.wasmTotal = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !loaded.wasmTotal) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var bytes = new Uint8Array(loaded.wasmTotal);
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) return bytes.buffer;
+          bytes.set(step.value, loaded.wasm);
+          loaded.wasm += step.value.length;
+          showProgress();
+          return pump();
+        });
+      }
+      return pump();
+    });
   }
 
   window.Module = {
@@ -40,14 +64,24 @@
     arguments: commandLine(window.location.search),
     print: print,
     printErr: function (line) { console.warn(line); },
+    instantiateWasm: function (imports, receive) {
+      fetchProgram('cakery.wasm')
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function (made) { receive(made.instance, made.module); })
+        .catch(function (error) { status.textContent = 'The game could not be loaded: ' + error.message; });
+      return {};
+    },
     // The file packager reports "Downloading data... (done/total)" as the game's files arrive.
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (m) showProgress(Number(m[1]), Number(m[2]));
-      if (text) status.textContent = text.replace(/\s*\(.*\)$/, '…');
+      if (m) {
+        loaded.data = Number(m[1]);
+        loaded.dataTotal = Number(m[2]);
+        showProgress();
+      }
     },
     monitorRunDependencies: function (left) {
-      if (left === 0) { showProgress(1, 1); status.textContent = 'Starting…'; }
+      if (left === 0) status.textContent = 'Starting…';
     },
     onFirstFrame: function () {
       page.firstFrameMs = performance.now();
