@@ -102,6 +102,11 @@ try {
   check(soundBefore === 'suspended' && soundAfter === 'running',
     `sound waits for the first touch (${soundBefore} before it, ${soundAfter} after)`);
   await phone.page.screenshot({ path: path.join(out, 'web-phone.png') });
+  // The corner button asks for full screen, for the game's canvas.
+  await phone.page.tap('#fullscreen');
+  const fullscreen = await waitFor('full screen', () => phone.page.evaluate(() => document.fullscreenElement?.id ?? null), 5000)
+    .catch(() => 'none');
+  check(fullscreen === 'canvas', `the full-screen button puts the canvas in full screen (${fullscreen})`);
   check(phone.errors.length === 0, `the phone's page reports no error${phone.errors.length ? ': ' + phone.errors[0] : ''}`);
   await phoneContext.close();
 
