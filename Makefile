@@ -3,7 +3,7 @@ PRESET ?= dev
 # Extra options for the game, e.g. PLAY_ARGS="--scene Selection" (see `cakery --help`).
 PLAY_ARGS ?=
 
-.PHONY: play test build deps bench asan tsan libcxx fuzz package clean
+.PHONY: play test build deps bench asan tsan libcxx fuzz package clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -51,6 +51,27 @@ package:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@cd build/release && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/build
 	@scripts/check-package build/cakery_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)_$$(dpkg --print-architecture).deb
+
+# The game in the browser: Debian's emscripten and the libraries built from Debian's sources (cached in
+# build/web-deps), then the site folder build/web (page, script, wasm and the game's files).
+WEB_PORT ?= 8931
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	@scripts/install-web-deps
+	@$(WEB_ENV) web/build-deps build/web-deps
+	@[ -f build/web-build/build.ninja ] || $(WEB_ENV) emcmake cmake -S . -B build/web-build -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DCAKERY_PCH=OFF -DBUILD_TESTING=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build/web-build
+	@web/make-site build/web-build build/web
+
+# Serves build/web on 127.0.0.1 with the cross-origin isolation the game's threads need.
+serve-web:
+	python3 web/serve.py build/web $(WEB_PORT)
+
+# Plays the first cake with the bot in headless Chromium and compares its trace with the desktop's.
+test-web: web
+	@scripts/install-web-deps --test
+	@web/test/run build/web
 
 clean:
 	rm -rf build

@@ -71,47 +71,21 @@ std::pair<int, int> WindowSize(const RunOptions& options) {
   return {options.screenWidth, options.screenHeight};
 }
 
-int RunInWindow(const RunOptions& options) {
-  if (std::string driver = SdlDisplay::UnaskedInvisibleDriver(); !driver.empty()) {
-    std::cerr << "cakery: no display to show the game's window on (neither DISPLAY nor WAYLAND_DISPLAY leads to "
-                 "one).\nRun it with --headless; or, to run the window unseen on purpose, set SDL_VIDEODRIVER="
-              << driver << ".\n";
-    return kExitBadUsage;
-  }
-  FrameReport report(options.frameStatsFile);
-  if (report.failed) return kExitBadUsage;
-#ifdef __GLIBC__
-  // Pictures are large blocks let go as scenes change: each goes back to the system, so memory falls again.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-  Session session(options);
-  Engine& engine = session.engine;
-  auto [width, height] = WindowSize(options);
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(engine, width, height);
-  std::unique_ptr<SdlRenderer> renderer =
-      window ? SdlRenderer::ForWindow(window->Handle(), options.assetsDir) : nullptr;
-  if (!renderer) {
-    std::cerr << "cakery: cannot open the game's window here; run it with --headless\n";
-    return kExitInternalError;
-  }
-  window->SetIcon((std::filesystem::path(options.assetsDir) / "art" / "icon" / "cakery.svg").string());
-  window->SetPointerFilter(
-      [&](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
-  // F9 pretends the network is gone (or back), to try the game's offline behaviour by hand.
-  window->SetFunctionKeyHandler([](int n) {
-    if (n != 9) return;
-    NetworkReachability& network = Services::Current().network;
-    network.ForceOffline(!network.ForcedOffline());
-    Log::Info(network.ForcedOffline() ? "network forced offline (F9)" : "network back (F9)");
-  });
-  ScenePictures pictures(engine, renderer->images(), options.assetsDir, {SceneHandoff::kLoadingScene});
-  if (auto failed = session.Open(true)) return *failed;
-
-  SceneDrawer drawer(engine, &session.ui, &session.toast);
-  // Only a screen that changed is drawn and shown: an idle screen costs next to nothing.
-  engine.AddHook(Engine::Phase::Draw, [&] { renderer->DrawChanged(drawer.Build()); });
+// What a run in the window keeps from its first frame to its last. Held on the heap: in the browser the frames
+// are called by the page after the function that opened the window has handed the loop over.
+struct WindowRun {
+  explicit WindowRun(const RunOptions& options) : options(options), report(options.frameStatsFile), session(options) {}
+  const RunOptions& options;
+  FrameReport report;
+  Session session;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::optional<ScenePictures> pictures;
+  std::optional<SceneDrawer> drawer;
   Clock::time_point previous = Clock::now();
-  auto frame = [&] {
+
+  void Frame() {
+    Engine& engine = session.engine;
     Clock::time_point start = Clock::now();
     if (!window->PumpEvents()) {
       engine.Quit(kExitDone);
@@ -130,15 +104,91 @@ int RunInWindow(const RunOptions& options) {
     renderer->Present();
     report.Record(engine, MillisecondsSince(start));
     session.CheckStop(false);
+#ifndef __EMSCRIPTEN__
+    // The browser paces its own frames and must never be kept waiting.
     if (away) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (engine.time.targetFrameRate > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / engine.time.targetFrameRate)));
-  };
-  if (auto failed = session.Loop(frame)) return *failed;
-  if (!options.screenshotFile.empty()) renderer->Screenshot(options.screenshotFile);
-  return session.Finish();
+#endif
+  }
+
+  int Finish() {
+    if (!options.screenshotFile.empty()) renderer->Screenshot(options.screenshotFile);
+    return session.Finish();
+  }
+};
+
+int RunInWindow(const RunOptions& options) {
+  if (std::string driver = SdlDisplay::UnaskedInvisibleDriver(); !driver.empty()) {
+    std::cerr << "cakery: no display to show the game's window on (neither DISPLAY nor WAYLAND_DISPLAY leads to "
+                 "one).\nRun it with --headless; or, to run the window unseen on purpose, set SDL_VIDEODRIVER="
+              << driver << ".\n";
+    return kExitBadUsage;
+  }
+#ifdef __GLIBC__
+  // Pictures are large blocks let go as scenes change: each goes back to the system, so memory falls again.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  auto run = std::make_unique<WindowRun>(options);
+  if (run->report.failed) return kExitBadUsage;
+  Session& session = run->session;
+  Engine& engine = session.engine;
+  auto [width, height] = WindowSize(options);
+  run->window = SdlWindow::Open(engine, width, height);
+  if (run->window) run->renderer = SdlRenderer::ForWindow(run->window->Handle(), options.assetsDir);
+  if (!run->renderer) {
+    std::cerr << "cakery: cannot open the game's window here; run it with --headless\n";
+    return kExitInternalError;
+  }
+  SdlWindow& window = *run->window;
+  window.SetIcon((std::filesystem::path(options.assetsDir) / "art" / "icon" / "cakery.svg").string());
+  window.SetPointerFilter(
+      [&session](Input::Phase phase, int id, Vec2 at) { return session.ui.HandlePointer(phase, id, at); });
+  // F9 pretends the network is gone (or back), to try the game's offline behaviour by hand.
+  window.SetFunctionKeyHandler([](int n) {
+    if (n != 9) return;
+    NetworkReachability& network = Services::Current().network;
+    network.ForceOffline(!network.ForcedOffline());
+    Log::Info(network.ForcedOffline() ? "network forced offline (F9)" : "network back (F9)");
+  });
+  run->pictures.emplace(engine, run->renderer->images(), options.assetsDir,
+                        std::vector<std::string>{SceneHandoff::kLoadingScene});
+  if (auto failed = session.Open(true)) return *failed;
+
+  SceneDrawer& drawer = run->drawer.emplace(engine, &session.ui, &session.toast);
+  // Only a screen that changed is drawn and shown: an idle screen costs next to nothing.
+  SdlRenderer& renderer = *run->renderer;
+  engine.AddHook(Engine::Phase::Draw, [&renderer, &drawer] { renderer.DrawChanged(drawer.Build()); });
+  run->previous = Clock::now();
+  WindowRun& state = *run;
+#ifdef __EMSCRIPTEN__
+  run.release();  // the page's frame loop calls it until the page goes
+#endif
+  return session.Play([&state] { state.Frame(); }, [&state] { return state.Finish(); }, false);
 }
+
+// What a headless run keeps from its first frame to its last, on the heap for the same reason as WindowRun.
+struct HeadlessRun {
+  explicit HeadlessRun(const RunOptions& options) : options(options), report(options.frameStatsFile), session(options) {}
+  const RunOptions& options;
+  FrameReport report;
+  Session session;
+  // Only a screenshot needs frames drawn: the draw list of each frame is kept, and the last one rendered.
+  std::optional<SceneDrawer> drawer;
+  DrawList last;
+
+  void Frame() {
+    Clock::time_point start = Clock::now();
+    session.engine.Step(options.fixedDt);
+    report.Record(session.engine, MillisecondsSince(start));
+    session.CheckStop(true);
+  }
+  int Finish() {
+    if (drawer) WriteScreenshot(last, options.assetsDir, options.screenshotFile);
+    return session.Finish();
+  }
+};
 }  // namespace
 
 int Runner::Run() {
@@ -150,28 +200,20 @@ int Runner::Run() {
 }
 
 int Runner::RunHeadless() {
-  FrameReport report(options_.frameStatsFile);
-  if (report.failed) return kExitBadUsage;
-  Session session(options_);
+  auto run = std::make_unique<HeadlessRun>(options_);
+  if (run->report.failed) return kExitBadUsage;
+  Session& session = run->session;
   Engine& engine = session.engine;
   if (auto failed = session.Open(false)) return *failed;
-
-  // Only a screenshot needs frames drawn: the draw list of each frame is kept, and the last one rendered.
-  std::optional<SceneDrawer> drawer;
-  DrawList last;
+  HeadlessRun& state = *run;
   if (!options_.screenshotFile.empty()) {
-    drawer.emplace(engine, &session.ui, &session.toast);
-    engine.AddHook(Engine::Phase::Draw, [&] { last = drawer->Build(); });
+    state.drawer.emplace(engine, &session.ui, &session.toast);
+    engine.AddHook(Engine::Phase::Draw, [&state] { state.last = state.drawer->Build(); });
   }
-  auto frame = [&] {
-    Clock::time_point start = Clock::now();
-    engine.Step(options_.fixedDt);
-    report.Record(engine, MillisecondsSince(start));
-    session.CheckStop(true);
-  };
-  if (auto failed = session.Loop(frame)) return *failed;
-  if (drawer) WriteScreenshot(last, options_.assetsDir, options_.screenshotFile);
-  return session.Finish();
+#ifdef __EMSCRIPTEN__
+  run.release();  // the page's frame loop calls it until the run ends
+#endif
+  return session.Play([&state] { state.Frame(); }, [&state] { return state.Finish(); }, true);
 }
 
 }  // namespace cakery

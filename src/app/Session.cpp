@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/DemoDirector.h"
 #include "app/InputScript.h"
@@ -24,6 +25,9 @@
 #include "platform/services/ServiceLogger.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#endif
 
 namespace cakery {
 
@@ -216,7 +220,7 @@ void Session::CheckStop(bool headless) {
   }
 }
 
-std::optional<int> Session::Loop(const std::function<void()>& frame) {
+std::optional<int> Session::GuardedFrame(const std::function<void()>& frame) {
   // Broken data met mid-run (a scene opened later, a bot step, an input-script action): say where, end as bad data.
   auto badData = [this](const std::exception& e) {
     std::cerr << "cakery: " << e.what() << "\n";
@@ -224,7 +228,7 @@ std::optional<int> Session::Loop(const std::function<void()>& frame) {
     return kExitBadData;
   };
   try {
-    while (!engine.QuitRequested()) frame();
+    frame();
   } catch (const SceneError& e) {
     return badData(e);
   } catch (const AutoplayError& e) {
@@ -234,6 +238,28 @@ std::optional<int> Session::Loop(const std::function<void()>& frame) {
   }
   return std::nullopt;
 }
+
+#ifdef __EMSCRIPTEN__
+int Session::Play(const std::function<void()>& frame, const std::function<int()>& finish, bool simulatedClock) {
+  // A simulated clock need not wait for the screen: a batch of its frames per browser frame.
+  constexpr int kSimulatedFramesPerBrowserFrame = 120;
+  auto failed = std::make_shared<std::optional<int>>();
+  WebMainLoop::Run(
+      [this, frame, failed] {
+        *failed = GuardedFrame(frame);
+        return !*failed && !engine.QuitRequested();
+      },
+      [failed, finish] { return *failed ? **failed : finish(); },
+      simulatedClock ? kSimulatedFramesPerBrowserFrame : 1);
+}
+#else
+int Session::Play(const std::function<void()>& frame, const std::function<int()>& finish, bool) {
+  while (!engine.QuitRequested()) {
+    if (std::optional<int> failed = GuardedFrame(frame)) return *failed;
+  }
+  return finish();
+}
+#endif
 
 int Session::Finish() {
   engine.trace.Emit("exit", {{"code", engine.ExitCode()}});

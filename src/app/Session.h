@@ -32,8 +32,11 @@ class Session {
   std::optional<int> Open(bool window);
   // After a frame: quits when a stop condition says so. Headless, a run with nothing to wait for ends too.
   void CheckStop(bool headless);
-  // Runs frames until the engine quits; a broken scene met mid-run ends it as bad data (the code returned).
-  std::optional<int> Loop(const std::function<void()>& frame);
+  // Runs frames until the engine quits, then finish, and returns what finish returns; a broken scene met mid-run
+  // ends it as bad data (that code returned, finish not run). In the browser the page's frame loop runs the frames,
+  // simulated-clock frames many to a browser frame, and Play never returns: what frame and finish use must outlive
+  // the function that calls it (on the heap, not on its stack).
+  int Play(const std::function<void()>& frame, const std::function<int()>& finish, bool simulatedClock);
   // Records the exit and returns the exit code.
   int Finish();
 
@@ -45,6 +48,8 @@ class Session {
   std::unique_ptr<Scene> Load(const std::string& name, GameObject* persistent);
   InputScript CheckedScript(InputScript script) const;
   void OpenDevice(bool window);
+  // One frame; the exit code when broken data met in it ends the run.
+  std::optional<int> GuardedFrame(const std::function<void()>& frame);
 
   const RunOptions& options_;
   SceneLibrary library_;

@@ -6,6 +6,9 @@
 #include <chrono>
 
 #include "platform/core/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserNetwork.h"
+#endif
 
 namespace cakery {
 
@@ -44,6 +47,9 @@ bool NetworkReachability::WindowOnline() {
 }
 
 bool NetworkReachability::AnyInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+  return BrowserNetwork::Online();
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -53,6 +59,7 @@ bool NetworkReachability::AnyInterfaceUp() {
   }
   freeifaddrs(list);
   return up;
+#endif
 }
 
 }  // namespace cakery

@@ -24,7 +24,7 @@ class NetworkReachability {
 
   // Replaces the interface check and the clock that spaces it out (tests).
   void SetProbe(Probe probe, Clock clock);
-  // Whether any interface other than loopback is up and running, by getifaddrs.
+  // Whether any interface other than loopback is up and running, by getifaddrs (in a browser, its own answer).
   static bool AnyInterfaceUp();
 
  private:

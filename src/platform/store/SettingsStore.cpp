@@ -16,6 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/services/Toast.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
 
 namespace cakery {
 
@@ -432,6 +435,9 @@ void SettingsStore::Flush() {
   }
   pending_.clear();
   clearAll_ = false;
+#ifdef __EMSCRIPTEN__
+  BrowserStorage::Persist();  // the browser keeps the file only once it is copied out to IndexedDB
+#endif
   if (!failureSaid_.empty()) {
     const std::string line = "settings store: the progress held in memory is saved now";
     if (!Log::Enabled()) std::cerr << line << '\n';
