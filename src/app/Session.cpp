@@ -9,6 +9,7 @@
 #include "app/InputScript.h"
 #include "app/ServiceTestDirector.h"
 #include "game/ScriptRegistry.h"
+#include "monetization/ThreadDispatcher.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetRoots.h"
 #include "platform/core/BoundedFile.h"
@@ -133,6 +134,10 @@ void Session::OpenDevice(bool window) {
     // dispatcher drains is done before that drain, and what it handed over later is done before the next frame.
     engine.AddHook(Engine::Phase::Dispatch, [] { BackgroundWork::WaitForAll(); });
     engine.AddHook(Engine::Phase::EndOfFrame, [] { BackgroundWork::WaitForAll(); });
+    // An action the dispatcher runs may hand work over too (the remote values' activation): done in that drain.
+    ThreadDispatcher::SetAfterEachAction([] { BackgroundWork::WaitForAll(); });
+  } else {
+    ThreadDispatcher::SetAfterEachAction(nullptr);
   }
 }
 

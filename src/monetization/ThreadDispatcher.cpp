@@ -17,6 +17,9 @@ std::mutex ThreadDispatcher::queueLock;
 std::deque<std::function<void()>> ThreadDispatcher::adEventsQueue;
 std::atomic<bool> ThreadDispatcher::adEventsQueueEmpty{true};
 bool ThreadDispatcher::isInitialized = false;
+std::function<void()> ThreadDispatcher::afterEachAction;
+
+void ThreadDispatcher::SetAfterEachAction(std::function<void()> settle) { afterEachAction = std::move(settle); }
 
 void ThreadDispatcher::Initialize() {
   if (Engine* engine = Engine::Current()) Initialize(*engine);
@@ -56,6 +59,7 @@ void ThreadDispatcher::Drain() {
     } catch (...) {
       Report("unknown exception");
     }
+    if (afterEachAction) afterEachAction();
   }
 }
 

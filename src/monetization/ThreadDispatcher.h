@@ -36,6 +36,10 @@ class ThreadDispatcher : public Script {
   static void Drain();
   // Actions queued and not yet run.
   static size_t Pending();
+  // Called after each action of a drain (none: nothing). A run on the simulated clock waits there for the work an
+  // action handed to another thread, so what that work queues back runs in the same drain, however fast the
+  // threads are, and seeded runs repeat frame for frame.
+  static void SetAfterEachAction(std::function<void()> settle);
   // Whether a dispatcher has been initialised in this run.
   static bool IsInitialized() { return isInitialized; }
   // Drops queued actions and forgets the dispatcher (tests).
@@ -54,6 +58,7 @@ class ThreadDispatcher : public Script {
   static std::deque<std::function<void()>> adEventsQueue;
   // Read without the lock as a cheap early exit, so it is atomic; written under the lock.
   static std::atomic<bool> adEventsQueueEmpty;
+  static std::function<void()> afterEachAction;
   static bool isInitialized;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "monetization/MonetizationTestSupport.h"
 #include "monetization/ThreadDispatcher.h"
+#include "platform/services/BackgroundWork.h"
 
 namespace cakery::testing {
 namespace {
@@ -72,6 +74,30 @@ TEST_F(ThreadDispatcherFixture, AnActionMayEnqueueAnotherWhichRunsInTheSameDrain
   });
   Step();
   EXPECT_EQ(ran, 2);
+}
+
+// An action that hands work to another thread (which queues its answer back later): on the simulated clock the
+// drain waits for it after the action, so the answer runs in the same frame however slow the thread is.
+TEST_F(ThreadDispatcherFixture, OnTheSimulatedClockWorkAnActionHandsOverAnswersInTheSameDrain) {
+  for (bool settles : {true, false}) {
+    SCOPED_TRACE(settles ? "waiting after each action" : "not waiting");
+    if (settles) ThreadDispatcher::SetAfterEachAction([] { BackgroundWork::WaitForAll(); });
+    std::atomic<bool> answered{false};
+    std::thread worker;
+    ThreadDispatcher::Enqueue([&] {
+      worker = std::thread([&, token = BackgroundWork::Begin()]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ThreadDispatcher::Enqueue([&] { answered = true; });
+        token.End();
+      });
+    });
+    Step();
+    EXPECT_EQ(answered.load(), settles);
+    worker.join();
+    Step();
+    EXPECT_TRUE(answered.load()) << "the next frame at the latest";
+    ThreadDispatcher::SetAfterEachAction(nullptr);
+  }
 }
 
 TEST_F(ThreadDispatcherFixture, AThrowingActionIsReportedToAnalyticsAndTheDrainGoesOn) {
