@@ -6,15 +6,15 @@ namespace cakery {
 
 class Device;
 
-// How wide the screen is for its height, in hundredths (a half goes to the even hundredth), so phones of nearly the
-// same shape get the same layout.
+// The screen's shape as the layouts look it up: width over height to the hundredth, so a 1920x1080 phone reads
+// 1.78 and a 2048x1536 tablet 1.33.
 class ScreenAspect {
  public:
   static float Of(int widthPx, int heightPx);
   static float Of(const Device& device);
-  // What the log says when a scene fits itself to the screen: "Screen aspect 1.78".
+  // The log line a scene writes as it fits itself to the screen: "Screen aspect 1.78".
   static std::string LogLine(float aspect);
-  // Tablets shaped about like 4:3 (1.30 up to 1.39), which get the roomier tablet layout.
+  // Tablets close to 4:3 (an iPad reads 1.33): they get the roomier tablet layout.
   static bool IsNearlyFourThree(float aspect) { return aspect >= 1.3f && aspect < 1.4f; }
 };
 
