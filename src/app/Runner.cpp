@@ -170,7 +170,8 @@ int RunInWindow(const RunOptions& options) {
 
 // What a headless run keeps from its first frame to its last, on the heap for the same reason as WindowRun.
 struct HeadlessRun {
-  explicit HeadlessRun(const RunOptions& options) : options(options), report(options.frameStatsFile), session(options) {}
+  explicit HeadlessRun(const RunOptions& options)
+      : options(options), report(options.frameStatsFile), session(options) {}
   const RunOptions& options;
   FrameReport report;
   Session session;

@@ -43,7 +43,13 @@ std::optional<uint32_t> OneColourOf(const SDL_Surface& rgba) {
   }
   return first;
 }
-constexpr int kOneColourSize = 4;
+// A one-colour picture kept as 4x4 pixels of its colour; null when they cannot be made.
+SDL_Surface* FewPixelsOf(uint32_t colour) {
+  constexpr int kSide = 4;
+  SDL_Surface* few = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  if (few) std::fill_n(static_cast<uint32_t*>(few->pixels), kSide * kSide, colour);
+  return few;
+}
 constexpr int kSmallestBucket = 16;
 constexpr int kLargestBucket = 2048;
 constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn size
@@ -297,24 +303,20 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   SDL_Surface* surface = finished.surface;
   Free(entry);
   entry.bucket = IsSvg(path) ? finished.bucket : kAnySize;
-  SDL_Surface* drawn = surface;
-  if (finished.onlyColour && !entry.wantsPixels) {
-    drawn = SDL_CreateRGBSurfaceWithFormat(0, kOneColourSize, kOneColourSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (drawn) std::fill_n(static_cast<uint32_t*>(drawn->pixels), kOneColourSize * kOneColourSize, *finished.onlyColour);
-    if (!drawn) drawn = surface;
-  }
+  SDL_Surface* few = finished.onlyColour && !entry.wantsPixels ? FewPixelsOf(*finished.onlyColour) : nullptr;
+  SDL_Surface* drawn = few ? few : surface;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, drawn);
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.textureBytes = drawn->w * drawn->h * 4;
     if (finished.opaque) opaque_.insert(entry.texture);
-    if (drawn != surface) onlyColour_[entry.texture] = *finished.onlyColour;
+    if (few) onlyColour_[entry.texture] = *finished.onlyColour;
   } else {
     Log::Warning("cannot make a texture of " + path + ": " + SDL_GetError() + "; drawing a placeholder");
     entry.missing = true;
   }
-  if (drawn != surface) SDL_FreeSurface(drawn);
+  if (few) SDL_FreeSurface(few);
   if (entry.wantsPixels)
     entry.pixels = surface;
   else

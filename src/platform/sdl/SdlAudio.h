@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +48,7 @@ class SdlAudio : public AudioSystem {
 
  private:
   struct Voice {
-    int channel;  // kStreamChannel: the music stream
+    int channel;         // kStreamChannel: the music stream
     uint64_t startedAt;  // on ClockMs
     double durationMs;
     float volume;

@@ -131,7 +131,9 @@ bool SdlRenderer::DrawChanged(DrawList frame) {
     Draw(std::move(frame));
     return true;
   }
-  std::optional<Rect> area = whole ? std::nullopt : FrameDifference::ChangedArea(last_, frame, [this](const DrawItem& label) { return LabelArea(label); });
+  std::optional<Rect> area =
+      whole ? std::nullopt
+            : FrameDifference::ChangedArea(last_, frame, [this](const DrawItem& label) { return LabelArea(label); });
   if (area) area = FrameDifference::WithWholeItems(*area, frame);
   // Most of the screen changed: one pass over all of it costs less than clipping.
   if (area && area->w * area->h > kWholeScreenShare * static_cast<float>(frame.width * frame.height))
@@ -250,7 +252,8 @@ Rect SdlRenderer::LabelArea(const DrawItem& item) {
   const SDL_FRect place = LabelPlace(item, text_->Get(item.text));
   const Rect& box = item.text.box;
   const float left = std::min(place.x, box.x), top = std::min(place.y, box.y);
-  return {left, top, std::max(place.x + place.w, box.x + box.w) - left, std::max(place.y + place.h, box.y + box.h) - top};
+  return {left, top, std::max(place.x + place.w, box.x + box.w) - left,
+          std::max(place.y + place.h, box.y + box.h) - top};
 }
 
 void SdlRenderer::DrawLabel(const DrawItem& item) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <SDL2/SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL_rect.h>
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/ImageCache.h"
