@@ -57,14 +57,18 @@ std::array<Vec3, 4> SpriteCorners(const SpriteRenderer& s) {
   return {Vec3{left, top, 0}, Vec3{right, top, 0}, Vec3{right, bottom, 0}, Vec3{left, bottom, 0}};
 }
 
-// How much larger than now the object will be once its scale tweens end; 1 for one that stays or shrinks.
-float GrowthTo(const GameObject& object, Vec3 goal) {
+// How much larger than now the object will be along each of its axes once its scale tweens end; 1 along an axis
+// that stays or shrinks. A jar filling up grows in height only and keeps its width.
+Vec2 GrowthTo(const GameObject& object, Vec3 goal) {
   const Vec3 now = object.transform.localScale;
   auto axis = [](float to, float from) {
-    return std::abs(from) > 1 / kMostGrowth ? std::abs(to) / std::abs(from) : kMostGrowth;
+    const float growth = std::abs(from) > 1 / kMostGrowth ? std::abs(to) / std::abs(from) : kMostGrowth;
+    return std::clamp(growth, 1.0f, kMostGrowth);
   };
-  return std::clamp(std::max(axis(goal.x, now.x), axis(goal.y, now.y)), 1.0f, kMostGrowth);
+  return {axis(goal.x, now.x), axis(goal.y, now.y)};
 }
+
+Vec2 Times(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 // Where the object stands in the world, a zero scale read as 1: a picture shrunk to nothing in its scene grows in
 // when it is shown, most often to its own size.
@@ -91,7 +95,7 @@ struct SceneDrawer::Walk {
   float height;
   std::vector<WorldItem> world;
   std::deque<CanvasLayer> layers;
-  std::unordered_map<const GameObject*, float> growth;
+  std::unordered_map<const GameObject*, Vec2> growth;
 };
 
 SceneDrawer::SceneDrawer(Engine& engine, const ImmediateUi* ui, const Toast* toast)
@@ -112,11 +116,12 @@ DrawList SceneDrawer::Build() {
             {},
             {}};
   for (const auto& [object, goal] : engine_.tweens().ScaleGoals()) {
-    float& growth = walk.growth[object];
-    growth = std::max(growth, GrowthTo(*object, goal));
+    const Vec2 to = GrowthTo(*object, goal);
+    auto [it, added] = walk.growth.try_emplace(object, to);
+    if (!added) it->second = {std::max(it->second.x, to.x), std::max(it->second.y, to.y)};
   }
   ForEachTree(engine_, [&](GameObject& root) {
-    for (size_t i = 0; i < root.children().size(); ++i) Visit(*root.children()[i], Mat4{}, nullptr, 1, 1, walk);
+    for (size_t i = 0; i < root.children().size(); ++i) Visit(*root.children()[i], Mat4{}, nullptr, 1, {1, 1}, walk);
   });
 
   // Higher sorting orders on top, then nearer the camera (smaller z), then later in the hierarchy, as presses
@@ -145,10 +150,10 @@ DrawList SceneDrawer::Build() {
   return list;
 }
 
-void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, float growth,
+void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Vec2 growth,
                         Walk& walk) {
   if (!object.activeSelf() || object.IsDestroyPending()) return;
-  if (auto it = walk.growth.find(&object); it != walk.growth.end()) growth *= it->second;
+  if (auto it = walk.growth.find(&object); it != walk.growth.end()) growth = Times(growth, it->second);
   Mat4 world = parentWorld * object.transform.LocalMatrix();
   if (auto canvas = object.GetComponent<Canvas>()) {
     // A disabled canvas hides its whole UI; a nested one draws as a layer of its own.
@@ -169,7 +174,7 @@ void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer
     Visit(*object.children()[i], world, layer, uiScale, growth, walk);
 }
 
-void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, float growth, Walk& walk) {
+void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Vec2 growth, Walk& walk) {
   for (SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
     if (!sprite->enabled() || sprite->image.empty() || sprite->color.a <= 0) continue;
     std::array<Vec2, 4> corners;
@@ -179,7 +184,7 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, float growth,
     if (std::abs(DrawShapes::DoubleArea(corners)) < kMinDoubleArea || OffScreen(corners, walk.width, walk.height))
       continue;
     DrawItem item = DrawShapes::Quad(sprite->image, corners, sprite->color, sprite->flipX);
-    item.imagePixels = item.imagePixels * growth;
+    item.imagePixels = Times(item.imagePixels, growth);
     if (auto mask = object.GetComponent<EraseMaskSurface>(); mask && mask->enabled() && mask->Width() > 0) {
       item.mask = MaskOf(*mask);
       item.maskMirrored = sprite->flipX;
@@ -224,7 +229,7 @@ void SceneDrawer::AddParticles(GameObject& object, Walk& walk) {
   }
 }
 
-void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, float growth, Walk& walk) {
+void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Vec2 growth, Walk& walk) {
   auto rt = object.GetComponent<RectTransform>();
   if (!rt) return;
   Canvas* canvas = nullptr;
@@ -250,7 +255,7 @@ void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, f
       }
       if (rect.w > 0 && rect.h > 0) {
         layer.items.push_back(DrawShapes::FilledRect(picture, rect, color, image->fillMethod, image->fillAmount));
-        layer.items.back().imagePixels = layer.items.back().imagePixels * growth;
+        layer.items.back().imagePixels = Times(layer.items.back().imagePixels, growth);
       }
     } else if (auto* text = dynamic_cast<UIText*>(component.get())) {
       if (text->text.empty() || text->color.a <= 0) continue;

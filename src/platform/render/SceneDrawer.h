@@ -58,13 +58,13 @@ class SceneDrawer {
     std::shared_ptr<MaskImage> image;
   };
 
-  // growth: how much larger the running scale tweens will make the object's pictures than they are now.
-  void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, float growth,
+  // growth: how much larger along its x and y the running scale tweens will make the object's pictures than now.
+  void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Vec2 growth,
              Walk& walk);
   static void CoverView(std::array<Vec2, 4>& corners, float viewWidth, float viewHeight);
-  void AddSprite(GameObject& object, const Mat4& world, float growth, Walk& walk);
+  void AddSprite(GameObject& object, const Mat4& world, Vec2 growth, Walk& walk);
   void AddParticles(GameObject& object, Walk& walk);
-  void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, float growth, Walk& walk);
+  void AddUi(GameObject& object, CanvasLayer& layer, float uiScale, Vec2 growth, Walk& walk);
   void AddToast(DrawList& list) const;
   std::shared_ptr<const MaskImage> MaskOf(const EraseMaskSurface& mask);
 

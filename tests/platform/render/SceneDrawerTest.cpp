@@ -416,6 +416,9 @@ TEST_F(SceneDrawerTest, AGrowingPictureIsAskedForAtTheSizeItsScaleTweenEndsAt) {
   SpriteRenderer& cherry = Sprite("cherry", {0, 0, 0}, 0, &cream.gameObject());
   SpriteRenderer& knife = Sprite("knife", {3, 0, 0});
   engine.tweens().ScaleTo(knife.gameObject(), 0.5f, 0.5f);
+  SpriteRenderer& jar = Sprite("jar", {-3, 0, 0});
+  jar.transform().localScale = {1, 0.02f, 1};  // filling up: only its height grows
+  engine.tweens().ScaleTo(jar.gameObject(), 1.0f, 0.5f);
   GameObject& canvas = Canvas();
   GameObject& star = UiElement(canvas, "Star", 100, 100, 200, 200);
   star.AddComponent<UIImage>().image = "art/star.svg";
@@ -430,6 +433,9 @@ TEST_F(SceneDrawerTest, AGrowingPictureIsAskedForAtTheSizeItsScaleTweenEndsAt) {
     EXPECT_NEAR(pixelsOf("art/knife.svg").x, full.x * knife.transform().localScale.x, 0.5f)
         << "a shrinking picture is asked for at the size it has now";
     EXPECT_NEAR(pixelsOf("art/star.svg").x, 200, 0.5f) << "a UI picture too";
+    const Vec2 jarPixels = pixelsOf("art/jar.svg");
+    EXPECT_NEAR(jarPixels.x, full.x, 0.5f) << "its width, not fifty times it";
+    EXPECT_NEAR(jarPixels.y, full.y, 0.5f) << "its height once filled";
     Seconds(0.1);
   }
   Seconds(0.5);
