@@ -56,6 +56,8 @@ constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn s
 // Textures made in one frame from finished pictures, when frames do not wait: the rest go next frame.
 constexpr auto kPumpBudget = std::chrono::milliseconds(4);
 constexpr unsigned kMostImageWorkers = 4;
+// A picture drawn this many times in a row at one size has come to rest there: worth a texture of exactly that size.
+constexpr int kSteadyDraws = 10;
 
 bool IsSvg(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -91,6 +93,25 @@ float SvgAspect(const std::string& text) {
     h = SvgAttribute(tag, "viewBox", 3);
   }
   return w > 0 && h > 0 ? w / h : 1;
+}
+
+// The longer side at which a picture of this width over height covers width x height pixels.
+int CoveringSize(float aspect, int width, int height) {
+  const float longer = aspect >= 1 ? std::max(static_cast<float>(width), std::ceil(static_cast<float>(height) * aspect))
+                                   : std::max(static_cast<float>(height), std::ceil(static_cast<float>(width) / aspect));
+  return std::min(static_cast<int>(longer), kLargestBucket);
+}
+
+// The rasterised picture stretched to exactly this size (it covers it: only ever shrunk), or itself when it is.
+SDL_Surface* StretchedTo(SDL_Surface* surface, int width, int height) {
+  if (!surface || (surface->w == width && surface->h == height)) return surface;
+  SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) != 0) {
+    SDL_FreeSurface(exact);
+    exact = nullptr;
+  }
+  SDL_FreeSurface(surface);
+  return exact;
 }
 
 SDL_Surface* AsRgba(SDL_Surface* surface) {
@@ -176,9 +197,12 @@ int ImageCache::Bucket(float pixels) {
   return std::min(bucket, kLargestBucket);
 }
 
-int ImageCache::BucketFor(const std::string& path, Vec2 pixels) const {
-  return IsSvg(path) ? std::min(Bucket(std::max(pixels.x, pixels.y)), largest_) : kAnySize;
+int ImageCache::NeedFor(const std::string& path, Vec2 pixels) const {
+  if (!IsSvg(path)) return kAnySize;
+  return std::clamp(static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))), 1, largest_);
 }
+
+int ImageCache::BucketFor(int need) const { return need == kAnySize ? kAnySize : std::min(Bucket(need), largest_); }
 
 SDL_Surface* ImageCache::RasteriseSvg(const std::string& svg, int size) {
   float aspect = SvgAspect(svg);
@@ -202,18 +226,20 @@ void ImageCache::Free(Entry& entry) {
   entry.textureBytes = 0;
 }
 
-bool ImageCache::Enough(const Entry& entry, int bucket) {
-  return entry.missing || (entry.texture && entry.bucket >= bucket && (!entry.wantsPixels || entry.pixels));
+bool ImageCache::Enough(const Entry& entry, int need) {
+  // A pixel short is as sharp as the eye can tell: a texture of exactly the drawn size, rounded, is enough.
+  return entry.missing || (entry.texture && entry.bucket >= need - 1 && (!entry.wantsPixels || entry.pixels));
 }
 
 SDL_Texture* ImageCache::Texture(const std::string& path, Vec2 pixels) {
   Entry& entry = entries_[path];
-  const int bucket = BucketFor(path, pixels);
+  const int need = NeedFor(path, pixels);
   if (settings_.drawsWait) {
-    Wait(entry, path, bucket);
+    Wait(entry, path, need);
     return entry.texture && !entry.missing ? entry.texture : Placeholder();
   }
-  Ask(entry, path, bucket, true);
+  Ask(entry, path, need, true);
+  Settle(entry, path, pixels);
   if (entry.missing) return Placeholder();
   // A masked picture shows only with its mask, never bare for a frame.
   if (entry.wantsPixels && !entry.pixels) return nullptr;
@@ -223,16 +249,17 @@ SDL_Texture* ImageCache::Texture(const std::string& path, Vec2 pixels) {
 SDL_Surface* ImageCache::Pixels(const std::string& path, Vec2 pixels) {
   Entry& entry = entries_[path];
   entry.wantsPixels = true;
-  const int bucket = BucketFor(path, pixels);
+  const int need = NeedFor(path, pixels);
   if (settings_.drawsWait)
-    Wait(entry, path, bucket);
+    Wait(entry, path, need);
   else
-    Ask(entry, path, bucket, true);
+    Ask(entry, path, need, true);
   return entry.missing ? nullptr : entry.pixels;
 }
 
-void ImageCache::Ask(Entry& entry, const std::string& path, int bucket, bool urgent) {
-  if (Enough(entry, bucket)) return;
+void ImageCache::Ask(Entry& entry, const std::string& path, int need, bool urgent) {
+  if (Enough(entry, need)) return;
+  const int bucket = BucketFor(need);
   // Never smaller than the texture already there: pixels asked for later stay as sharp as the picture shown.
   const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
   if (entry.asked >= size && !(urgent && !entry.askedUrgently)) return;
@@ -252,12 +279,41 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int bucket, bool urg
   }
   entry.asked = std::max(size, entry.asked);
   entry.askedUrgently = entry.askedUrgently || urgent;
+  entry.exactWidth = entry.exactHeight = 0;  // a queued exact one was dropped for this
   StartWorkers();
   changed_.notify_one();
 }
 
-void ImageCache::Wait(Entry& entry, const std::string& path, int bucket) {
-  if (Enough(entry, bucket)) return;
+void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
+  const int width = static_cast<int>(std::lround(pixels.x)), height = static_cast<int>(std::lround(pixels.y));
+  if (width != entry.drawnWidth || height != entry.drawnHeight) {
+    entry.drawnWidth = width;
+    entry.drawnHeight = height;
+    entry.steadyDraws = 0;
+    return;
+  }
+  if (++entry.steadyDraws < kSteadyDraws) return;
+  // Not while a sharper one is on its way, nor for pixels kept for a mask or a plain fill.
+  if (!IsSvg(path) || !entry.texture || entry.missing || entry.wantsPixels || entry.asked > 0 ||
+      onlyColour_.count(entry.texture))
+    return;
+  if (width < 1 || height < 1 || std::max(width, height) > largest_) return;
+  if (entry.exactWidth == width && entry.exactHeight == height) return;  // made already, or on its way
+  int textureWidth = 0, textureHeight = 0;
+  SDL_QueryTexture(entry.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (textureWidth == width && textureHeight == height) return;
+  entry.exactWidth = width;
+  entry.exactHeight = height;
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({path, std::max(width, height), width, height});
+  }
+  StartWorkers();
+  changed_.notify_one();
+}
+
+void ImageCache::Wait(Entry& entry, const std::string& path, int need) {
+  if (Enough(entry, need)) return;
   {
     std::unique_lock lock(mutex_);
     std::erase_if(jobs_, [&](const Job& job) { return job.path == path; });
@@ -266,9 +322,10 @@ void ImageCache::Wait(Entry& entry, const std::string& path, int bucket) {
   entry.asked = 0;
   entry.askedUrgently = false;
   FinishPumping();
-  if (Enough(entry, bucket)) return;
+  if (Enough(entry, need)) return;
+  const int bucket = BucketFor(need);
   const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
-  Finished finished = Produce(path, size);
+  Finished finished = Produce({path, size});
   Accept(finished);
 }
 
@@ -280,6 +337,16 @@ void ImageCache::Accept(Finished& finished) {
     return;
   }
   Entry& entry = it->second;
+  if (finished.width > 0) {
+    // Exactly the size drawn a moment ago: taken while it is still drawn so, and while no sharper one is asked.
+    const bool stillWanted = finished.surface && entry.texture && !entry.wantsPixels && entry.asked == 0 &&
+                             finished.width == entry.exactWidth && finished.height == entry.exactHeight;
+    if (stillWanted)
+      Store(entry, finished);
+    else
+      SDL_FreeSurface(finished.surface);
+    return;
+  }
   if (finished.bucket >= entry.asked) {
     entry.asked = 0;
     entry.askedUrgently = false;
@@ -302,7 +369,7 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   const std::string& path = finished.path;
   SDL_Surface* surface = finished.surface;
   Free(entry);
-  entry.bucket = IsSvg(path) ? finished.bucket : kAnySize;
+  entry.bucket = !IsSvg(path) ? kAnySize : finished.width > 0 ? std::max(finished.width, finished.height) : finished.bucket;
   SDL_Surface* few = finished.onlyColour && !entry.wantsPixels ? FewPixelsOf(*finished.onlyColour) : nullptr;
   SDL_Surface* drawn = few ? few : surface;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, drawn);
@@ -336,6 +403,7 @@ void ImageCache::ScreenResized() {
     if (IsSvg(path)) entry.bucket = 0;
     entry.asked = 0;
     entry.askedUrgently = false;
+    entry.exactWidth = entry.exactHeight = entry.steadyDraws = 0;
   }
 }
 
@@ -355,7 +423,7 @@ void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
   for (const ImageRequest& r : requests) {
     Entry& entry = entries_[r.path];
     entry.wantsPixels = entry.wantsPixels || r.keepPixels;
-    Ask(entry, r.path, BucketFor(r.path, r.pixels), false);
+    Ask(entry, r.path, NeedFor(r.path, r.pixels), false);
   }
 }
 
@@ -365,8 +433,8 @@ void ImageCache::StartWorkers() {
   for (unsigned i = 0; i < std::min(cores - 1, kMostImageWorkers); ++i) workers_.emplace_back([this] { Work(); });
 }
 
-ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
-  Finished finished = Load(path, bucket);
+ImageCache::Finished ImageCache::Produce(const Job& job) {
+  Finished finished = Load(job);
   if (finished.surface) {
     finished.opaque = HasNoSeeThroughPixel(*finished.surface);
     finished.onlyColour = OneColourOf(*finished.surface);
@@ -374,8 +442,9 @@ ImageCache::Finished ImageCache::Produce(const std::string& path, int bucket) {
   return finished;
 }
 
-ImageCache::Finished ImageCache::Load(const std::string& path, int bucket) {
-  Finished finished{path, bucket, nullptr, {}, false, std::nullopt};
+ImageCache::Finished ImageCache::Load(const Job& job) {
+  const std::string& path = job.path;
+  Finished finished{path, job.bucket, nullptr, {}, false, std::nullopt, job.width, job.height};
   const std::string file = (std::filesystem::path(assetsDir_) / path).string();
   auto failed = [&](std::string error) {
     finished.error = std::move(error);
@@ -394,7 +463,11 @@ ImageCache::Finished ImageCache::Load(const std::string& path, int bucket) {
     finished.surface = AsRgba(IMG_Load_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1));
     return finished.surface ? std::move(finished) : failed(SDL_GetError());
   }
-  const uint64_t key = PictureDiskCache::Key(text, bucket, RasteriserName());
+  const bool exact = job.width > 0 && job.height > 0;
+  const uint64_t key = PictureDiskCache::Key(
+      text, job.bucket,
+      exact ? RasteriserName() + " stretched to " + std::to_string(job.width) + "x" + std::to_string(job.height)
+            : RasteriserName());
   if (disk_)
     if (auto pixels = disk_->Load(key)) {
       finished.surface = SurfaceOf(*pixels);
@@ -404,7 +477,10 @@ ImageCache::Finished ImageCache::Load(const std::string& path, int bucket) {
       }
     }
   ++rasterised_;
-  finished.surface = AsRgba(settings_.rasterise ? settings_.rasterise(text, bucket) : RasteriseSvg(text, bucket));
+  // An exact size is rasterised large enough to cover it along both sides, then shrunk to it.
+  const int size = exact ? CoveringSize(SvgAspect(text), job.width, job.height) : job.bucket;
+  finished.surface = AsRgba(settings_.rasterise ? settings_.rasterise(text, size) : RasteriseSvg(text, size));
+  if (exact) finished.surface = StretchedTo(finished.surface, job.width, job.height);
   if (!finished.surface) return failed(SDL_GetError());
   if (disk_) disk_->Store(key, PixelsOf(*finished.surface));
   return finished;
@@ -423,7 +499,7 @@ void ImageCache::Work() {
     jobs_.pop_front();
     auto running = running_.insert(job.path);
     lock.unlock();
-    Finished finished = Produce(job.path, job.bucket);
+    Finished finished = Produce(job);
     lock.lock();
     running_.erase(running);
     finished_.push_back(std::move(finished));

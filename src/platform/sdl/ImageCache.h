@@ -28,8 +28,9 @@ namespace cakery {
 class PictureDiskCache;
 
 // Pictures as textures: SVGs rasterised on worker threads at the size they are drawn (rounded up to a size
-// bucket, so small changes reuse the same texture, and never larger than the screen), PNGs as they are. A missing
-// picture warns once and draws a soft placeholder.
+// bucket, so small changes reuse the same texture, and never larger than the screen), PNGs as they are. In the
+// window a picture that keeps its drawn size for a moment is made again at exactly that size, so it goes to the
+// screen pixel for pixel rather than stretched. A missing picture warns once and draws a soft placeholder.
 class ImageCache {
  public:
   struct Settings {
@@ -99,8 +100,11 @@ class ImageCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     SDL_Surface* pixels = nullptr;  // kept only for pictures asked for as pixels
-    int bucket = 0;                 // of the texture; 0 after the screen changed size
+    int bucket = 0;                 // the texture's longer side; 0 after the screen changed size
     int textureBytes = 0;
+    // The size it was last drawn at (whole pixels), how many draws in a row kept it, and the exact size asked for.
+    int drawnWidth = 0, drawnHeight = 0, steadyDraws = 0;
+    int exactWidth = 0, exactHeight = 0;
     int asked = 0;  // the largest size asked of the workers and not yet delivered
     bool askedUrgently = false;
     bool wantsPixels = false;
@@ -109,6 +113,7 @@ class ImageCache {
   struct Job {
     std::string path;
     int bucket;
+    int width = 0, height = 0;  // stretched to exactly this size, when set
   };
   struct Finished {
     std::string path;
@@ -117,22 +122,26 @@ class ImageCache {
     std::string error;
     bool opaque = false;  // no see-through pixel: drawn without blending
     std::optional<uint32_t> onlyColour;  // the one colour of every pixel: kept as a few pixels, stretched
+    int width = 0, height = 0;           // as the job asked
   };
 
-  int BucketFor(const std::string& path, Vec2 pixels) const;
-  static bool Enough(const Entry& entry, int bucket);
+  // The longer side, in whole pixels, a picture drawn this large needs to be sharp; the bucket asked for it.
+  int NeedFor(const std::string& path, Vec2 pixels) const;
+  int BucketFor(int need) const;
+  static bool Enough(const Entry& entry, int need);
+  // Asks for the picture at exactly its drawn size once it has kept that size for a few draws.
+  void Settle(Entry& entry, const std::string& path, Vec2 pixels);
   // Queues work for the picture unless it is ready or already asked for; urgent work goes first.
-  void Ask(Entry& entry, const std::string& path, int bucket, bool urgent);
+  void Ask(Entry& entry, const std::string& path, int need, bool urgent);
   // Makes the picture ready on this thread, using what a worker finished or is finishing first.
-  void Wait(Entry& entry, const std::string& path, int bucket);
+  void Wait(Entry& entry, const std::string& path, int need);
   void Accept(Finished& finished);
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
   void Store(Entry& entry, const Finished& finished);
-  // Reads or rasterises a picture; safe on any thread.
   // Loads, reads back or rasterises a picture, and looks whether it is opaque (on a worker, off the main thread).
-  Finished Produce(const std::string& path, int bucket);
-  Finished Load(const std::string& path, int bucket);
+  Finished Produce(const Job& job);
+  Finished Load(const Job& job);
   void StartWorkers();
   void Work();
   SDL_Texture* Placeholder();

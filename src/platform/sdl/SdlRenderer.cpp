@@ -43,6 +43,37 @@ bool HasGraphicsChip() {
 #endif
 }
 
+// Where an upright, unmirrored picture in one tint meets its texture's pixels one for one (to within a pixel):
+// the source and screen rectangles of a plain copy, which a software renderer does several times faster than a
+// stretch.
+std::optional<std::pair<SDL_Rect, SDL_Rect>> PixelForPixel(const DrawItem& item, SDL_Texture* texture) {
+  constexpr float kSameLine = 0.01f;
+  const auto& v = item.vertices;  // top left, top right, bottom right, bottom left
+  if (v.size() != 4 || item.indices.size() != 6) return std::nullopt;
+  if (!std::all_of(v.begin(), v.end(), [&](const DrawVertex& corner) { return corner.color == v[0].color; }))
+    return std::nullopt;
+  const bool upright = std::abs(v[0].position.y - v[1].position.y) < kSameLine &&
+                       std::abs(v[1].position.x - v[2].position.x) < kSameLine &&
+                       std::abs(v[2].position.y - v[3].position.y) < kSameLine &&
+                       std::abs(v[3].position.x - v[0].position.x) < kSameLine;
+  const bool unmirrored = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y &&
+                          v[1].uv.x > v[0].uv.x && v[3].uv.y > v[0].uv.y && v[1].uv.y == v[0].uv.y &&
+                          v[3].uv.x == v[0].uv.x;
+  if (!upright || !unmirrored) return std::nullopt;
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return std::nullopt;
+  const float u0 = v[0].uv.x * static_cast<float>(width), u1 = v[1].uv.x * static_cast<float>(width);
+  const float t0 = v[0].uv.y * static_cast<float>(height), t1 = v[3].uv.y * static_cast<float>(height);
+  const SDL_Rect source{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(t0)),
+                        static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(t1 - t0))};
+  const float screenWidth = v[1].position.x - v[0].position.x, screenHeight = v[3].position.y - v[0].position.y;
+  if (std::abs(screenWidth - static_cast<float>(source.w)) > 1 || std::abs(screenHeight - static_cast<float>(source.h)) > 1)
+    return std::nullopt;
+  const SDL_Rect screen{static_cast<int>(std::lround(v[0].position.x)), static_cast<int>(std::lround(v[0].position.y)),
+                        source.w, source.h};
+  return std::pair{source, screen};
+}
+
 SDL_Rect Union(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
   if (!a) return b;
   SDL_Rect both;
@@ -214,6 +245,12 @@ void SdlRenderer::AddTriangles(const DrawItem& item) {
   const bool opaque = texture && images_->IsOpaque(texture) &&
                       std::all_of(item.vertices.begin(), item.vertices.end(),
                                   [](const DrawVertex& v) { return Channel(v.color.a) == 255; });
+  if (texture)
+    if (auto place = PixelForPixel(item, texture)) {
+      Flush();
+      Copy(texture, place->first, place->second, ToSdl(item.vertices[0].color), opaque);
+      return;
+    }
   // Neighbours that share a texture (and its blending) go to SDL in one call.
   if (texture != batchTexture_ || opaque != batchOpaque_) Flush();
   batchTexture_ = texture;
@@ -237,6 +274,17 @@ void SdlRenderer::Flush() {
   batchIndices_.clear();
   batchTexture_ = nullptr;
   batchOpaque_ = false;
+}
+
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& screen, SDL_Color tint,
+                       bool opaque) {
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopy(renderer_, texture, &source, &screen);
+  // Triangles over the same texture take their tint from their corners alone.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 SDL_FRect SdlRenderer::LabelPlace(const DrawItem& item, const TextCache::Label& label) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_pixels.h>
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,8 @@ class SdlRenderer {
   static SDL_FRect LabelPlace(const DrawItem& item, const TextCache::Label& label);
   Rect LabelArea(const DrawItem& item);
   void Flush();
+  // One picture copied block for block onto the screen, tinted.
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& screen, SDL_Color tint, bool opaque);
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // off-screen only

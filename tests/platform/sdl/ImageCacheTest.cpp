@@ -120,6 +120,44 @@ TEST_F(ImageCacheTest, AFrameNeverWaitsForAPictureAndDrawsTheNearestSizeReady) {
   EXPECT_NE(cache.Texture("art/nowhere.svg", {50, 50}), nullptr) << "a missing picture draws the placeholder";
 }
 
+// A picture that comes to rest at one size is made again at exactly that size, so it is copied to the screen
+// pixel for pixel; one that keeps changing size, or is drawn at two sizes at once, keeps its bucket.
+TEST_F(ImageCacheTest, APictureAtRestIsMadeAgainAtExactlyItsDrawnSize) {
+  ImageCache& cache = WindowCache();
+  auto drawnSize = [&](const char* path, Vec2 pixels) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(cache.Texture(path, pixels), nullptr, nullptr, &w, &h);
+    return std::pair{w, h};
+  };
+  auto drawAWhile = [&](const char* path, std::vector<Vec2> sizes) {
+    for (int frame = 0; frame < 30; ++frame) {
+      for (Vec2 pixels : sizes) cache.Texture(path, pixels);
+      cache.FinishPrewarm();
+    }
+  };
+  drawAWhile("art/red.svg", {{100, 60.4f}});
+  EXPECT_EQ(drawnSize("art/red.svg", {100, 60.4f}), std::pair(100, 60)) << "squeezed as it is drawn";
+  EXPECT_EQ(cache.Bytes(), 100u * 60u * 4u) << "the bucket's texture let go";
+  EXPECT_EQ(cache.Rasterised(), 2) << "once in its bucket, once exactly";
+  drawAWhile("art/red.svg", {{100, 60.4f}});
+  EXPECT_EQ(cache.Rasterised(), 2) << "made once";
+
+  drawAWhile("art/red.svg", {{300, 300}});
+  EXPECT_EQ(drawnSize("art/red.svg", {300, 300}), std::pair(300, 300)) << "drawn larger: its bucket, then exactly";
+  EXPECT_EQ(cache.Rasterised(), 4);
+  drawAWhile("art/red.svg", {{290, 290}});
+  EXPECT_EQ(cache.Rasterised(), 5) << "shrunk a little, made again at its new size once at rest";
+
+  for (int frame = 0; frame < 30; ++frame) {
+    cache.Texture("art/mint.svg", {100.0f + static_cast<float>(frame % 7), 100});
+    cache.FinishPrewarm();
+  }
+  drawAWhile("art/plum.svg", {{90, 90}, {110, 110}});
+  EXPECT_EQ(drawnSize("art/mint.svg", {100, 100}), std::pair(128, 128)) << "never at rest";
+  EXPECT_EQ(drawnSize("art/plum.svg", {90, 90}), std::pair(128, 128)) << "drawn at two sizes at once";
+  EXPECT_EQ(cache.Rasterised(), 7);
+}
+
 TEST_F(ImageCacheTest, AMaskedPictureShowsOnlyOnceItsPixelsAreThere) {
   ImageCache& cache = WindowCache();
   cache.Texture("art/red.svg", {100, 100});

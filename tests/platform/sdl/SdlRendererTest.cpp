@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -294,6 +298,41 @@ TEST_F(SdlRendererTest, AnOpaquePictureCoversWhatIsBehindItAndAFadedOneLetsItThr
   flat.color.a = 0.5f;
   const Color half{(kStrawberry.r + kMint.r) / 2, (kStrawberry.g + kMint.g) / 2, (kStrawberry.b + kMint.b) / 2, 1};
   EXPECT_PRED2(Near, Shot().At(320, 180), half) << "faded, it blends again: " << Show(Shot().At(320, 180));
+}
+
+// A picture drawn at its own size, upright, lands on the screen pixel for pixel wherever it stands between
+// pixels: a stripe one pixel wide stays one pixel wide, with its own colour, faded or not.
+TEST_F(SdlRendererTest, APictureDrawnAtItsOwnSizeKeepsEveryPixel) {
+  constexpr int kSide = 50;  // one world unit
+  SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(stripes);
+  auto stripe = [](int x) { return x % 2 == 0 ? kStrawberry : kMint; };
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const Color c = stripe(x);
+      static_cast<uint32_t*>(stripes->pixels)[y * kSide + x] =
+          SDL_MapRGBA(stripes->format, static_cast<Uint8>(std::lround(c.r * 255)),
+                      static_cast<Uint8>(std::lround(c.g * 255)), static_cast<Uint8>(std::lround(c.b * 255)), 255);
+    }
+  ASSERT_EQ(IMG_SavePNG(stripes, (assets / "art/stripes.png").string().c_str()), 0);
+  SDL_FreeSurface(stripes);
+
+  // The centre at (320.65, 179.15): the top left corner rounds to (296, 154).
+  SpriteRenderer& sprite = Sprite("art/stripes.png", {0.013f, 0.017f, 0});
+  const RgbaImage shot = Shot();
+  for (int y : {154, 180, 203})
+    for (int x = 296; x < 296 + kSide; ++x)
+      ASSERT_PRED2(Near, shot.At(x, y), stripe(x - 296)) << x << ", " << y << ": " << Show(shot.At(x, y));
+  EXPECT_PRED2(Near, shot.At(295, 180), kBackground) << "nothing left of it";
+  EXPECT_PRED2(Near, shot.At(346, 180), kBackground) << "nor right of it";
+
+  sprite.color.a = 0.5f;
+  const RgbaImage faded = Shot();
+  for (int x = 296; x < 296 + kSide; ++x) {
+    const Color c = stripe(x - 296);
+    const Color half{(c.r + kBackground.r) / 2, (c.g + kBackground.g) / 2, (c.b + kBackground.b) / 2, 1};
+    ASSERT_PRED2(Near, faded.At(x, 180), half) << x << ": " << Show(faded.At(x, 180));
+  }
 }
 
 // A phone keeps the pictures inside the app's package: they are read through the same reader as files on disk.
