@@ -226,6 +226,10 @@ void ImageCache::Free(Entry& entry) {
   entry.textureBytes = 0;
 }
 
+uint32_t ImageCache::FormatFor(const Entry& entry) const {
+  return entry.wantsPixels ? static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32) : settings_.textureFormat;
+}
+
 bool ImageCache::Enough(const Entry& entry, int need) {
   // A pixel short is as sharp as the eye can tell: a texture of exactly the drawn size, rounded, is enough.
   return entry.missing || (entry.texture && entry.bucket >= need - 1 && (!entry.wantsPixels || entry.pixels));
@@ -273,9 +277,9 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int need, bool urgen
       return;
     }
     if (urgent)
-      jobs_.push_front({path, std::max(size, entry.asked)});
+      jobs_.push_front({path, std::max(size, entry.asked), 0, 0, FormatFor(entry)});
     else
-      jobs_.push_back({path, std::max(size, entry.asked)});
+      jobs_.push_back({path, std::max(size, entry.asked), 0, 0, FormatFor(entry)});
   }
   entry.asked = std::max(size, entry.asked);
   entry.askedUrgently = entry.askedUrgently || urgent;
@@ -306,7 +310,7 @@ void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
   entry.exactHeight = height;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({path, std::max(width, height), width, height});
+    jobs_.push_back({path, std::max(width, height), width, height, FormatFor(entry)});
   }
   StartWorkers();
   changed_.notify_one();
@@ -325,7 +329,7 @@ void ImageCache::Wait(Entry& entry, const std::string& path, int need) {
   if (Enough(entry, need)) return;
   const int bucket = BucketFor(need);
   const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
-  Finished finished = Produce({path, size});
+  Finished finished = Produce({path, size, 0, 0, FormatFor(entry)});
   Accept(finished);
 }
 
@@ -385,7 +389,7 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   }
   if (few) SDL_FreeSurface(few);
   if (entry.wantsPixels)
-    entry.pixels = surface;
+    entry.pixels = AsRgba(surface);  // asked for as pixels since it was made for the screen
   else
     SDL_FreeSurface(surface);
 }
@@ -438,6 +442,11 @@ ImageCache::Finished ImageCache::Produce(const Job& job) {
   if (finished.surface) {
     finished.opaque = HasNoSeeThroughPixel(*finished.surface);
     finished.onlyColour = OneColourOf(*finished.surface);
+    if (job.format != finished.surface->format->format && !finished.onlyColour) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(finished.surface, job.format, 0);
+      if (converted) std::swap(converted, finished.surface);
+      SDL_FreeSurface(converted);
+    }
   }
   return finished;
 }

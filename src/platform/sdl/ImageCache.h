@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL_pixels.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +44,9 @@ class ImageCache {
     // Turns an SVG's text into RGBA32 pixels whose longer side is this long, on worker threads; empty for the
     // game's own rasteriser (tests hold pictures back with their own).
     std::function<SDL_Surface*(const std::string& svg, int size)> rasterise;
+    // The pixel format textures are made in: a software renderer copies a texture in its screen's own order
+    // several times faster than one it must reorder pixel by pixel.
+    uint32_t textureFormat = SDL_PIXELFORMAT_RGBA32;
   };
 
   ImageCache(SDL_Renderer* renderer, std::string assetsDir);
@@ -114,6 +119,7 @@ class ImageCache {
     std::string path;
     int bucket;
     int width = 0, height = 0;  // stretched to exactly this size, when set
+    uint32_t format = SDL_PIXELFORMAT_RGBA32;  // of the pixels delivered
   };
   struct Finished {
     std::string path;
@@ -129,6 +135,8 @@ class ImageCache {
   int NeedFor(const std::string& path, Vec2 pixels) const;
   int BucketFor(int need) const;
   static bool Enough(const Entry& entry, int need);
+  // Pixels kept for a mask stay RGBA32; the rest come in the textures' format.
+  uint32_t FormatFor(const Entry& entry) const;
   // Asks for the picture at exactly its drawn size once it has kept that size for a few draws.
   void Settle(Entry& entry, const std::string& path, Vec2 pixels);
   // Queues work for the picture unless it is ready or already asked for; urgent work goes first.

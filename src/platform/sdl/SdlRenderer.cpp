@@ -74,6 +74,25 @@ std::optional<std::pair<SDL_Rect, SDL_Rect>> PixelForPixel(const DrawItem& item,
   return std::pair{source, screen};
 }
 
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The window's own pixel order with an alpha channel, where there is such a format; else RGBA32.
+uint32_t WithAlphaLike(SDL_Window* window) {
+  switch (SDL_GetWindowPixelFormat(window)) {
+    case SDL_PIXELFORMAT_XRGB8888:
+    case SDL_PIXELFORMAT_ARGB8888:
+      return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_XBGR8888:
+    case SDL_PIXELFORMAT_ABGR8888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    default:
+      return SDL_PIXELFORMAT_RGBA32;
+  }
+}
+
 SDL_Rect Union(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
   if (!a) return b;
   SDL_Rect both;
@@ -100,9 +119,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, const st
   ImageCache::Settings pictures;
   pictures.drawsWait = false;
   pictures.diskCacheDir = PictureDiskCache::DefaultDir();
+  const bool software = DrawsInSoftware(renderer);
+  if (software) pictures.textureFormat = WithAlphaLike(window);
   std::unique_ptr<SdlRenderer> drawer(new SdlRenderer(renderer, nullptr, assetsDir, std::move(pictures)));
   // A software renderer draws into the window's pixels, which keep the last frame between presents.
-  drawer->drawsIntoWindow_ = drawer->IsSoftware();
+  drawer->drawsIntoWindow_ = software;
   return drawer;
 }
 
@@ -139,10 +160,7 @@ SdlRenderer::~SdlRenderer() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool SdlRenderer::IsSoftware() const {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+bool SdlRenderer::IsSoftware() const { return DrawsInSoftware(renderer_); }
 
 void SdlRenderer::Draw(DrawList frame) {
   Render(frame);
