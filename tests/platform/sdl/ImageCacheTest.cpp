@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -152,10 +153,38 @@ TEST_F(ImageCacheTest, APictureAtRestIsMadeAgainAtExactlyItsDrawnSize) {
     cache.Texture("art/mint.svg", {100.0f + static_cast<float>(frame % 7), 100});
     cache.FinishPrewarm();
   }
-  drawAWhile("art/plum.svg", {{90, 90}, {110, 110}});
+  drawAWhile("art/plum.svg", {{110, 110}, {90, 90}});
   EXPECT_EQ(drawnSize("art/mint.svg", {100, 100}), std::pair(128, 128)) << "never at rest";
   EXPECT_EQ(drawnSize("art/plum.svg", {90, 90}), std::pair(128, 128)) << "drawn at two sizes at once";
   EXPECT_EQ(cache.Rasterised(), 7);
+}
+
+// Textures come in the order of the screen's pixels; pixels kept for a mask stay RGBA, even those of a picture
+// first made for the screen.
+TEST_F(ImageCacheTest, TexturesComeInTheScreensPixelOrderAndMaskPixelsInRgba) {
+  ImageCache::Settings settings;
+  settings.drawsWait = false;
+  settings.textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  ImageCache cache(renderer, assets.string(), std::move(settings));
+  auto formatOf = [&](const char* path) {
+    Uint32 format = 0;
+    SDL_QueryTexture(cache.Texture(path, {100, 100}), &format, nullptr, nullptr, nullptr);
+    return format;
+  };
+  cache.Texture("art/red.svg", {100, 100});
+  cache.Pixels("art/mint.svg", {100, 100});
+  cache.FinishPrewarm();
+  EXPECT_EQ(formatOf("art/red.svg"), SDL_PIXELFORMAT_ARGB8888);
+  EXPECT_EQ(cache.Pixels("art/mint.svg", {100, 100})->format->format, SDL_PIXELFORMAT_RGBA32);
+
+  cache.Pixels("art/red.svg", {100, 100});
+  cache.FinishPrewarm();
+  SDL_Surface* red = cache.Pixels("art/red.svg", {100, 100});
+  ASSERT_NE(red, nullptr);
+  ASSERT_EQ(red->format->format, SDL_PIXELFORMAT_RGBA32);
+  const auto* middle = static_cast<const uint8_t*>(red->pixels) + (red->h / 2) * red->pitch + (red->w / 2) * 4;
+  EXPECT_EQ((std::array{middle[0], middle[1], middle[2]}), (std::array<uint8_t, 3>{0xe6, 0x39, 0x50}))
+      << "the tile's red, in R, G, B order";
 }
 
 TEST_F(ImageCacheTest, AMaskedPictureShowsOnlyOnceItsPixelsAreThere) {
