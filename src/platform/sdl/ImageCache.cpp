@@ -131,24 +131,17 @@ const std::string& RasteriserName() {
   return name;
 }
 
-SDL_Surface* SurfaceOf(const PictureDiskCache::Pixels& pixels) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  const size_t row = static_cast<size_t>(pixels.width) * 4;
-  for (int y = 0; y < pixels.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, pixels.rgba.data() + y * row,
-                row);
-  return s;
-}
-
-PictureDiskCache::Pixels PixelsOf(const SDL_Surface& s) {
-  PictureDiskCache::Pixels pixels{s.w, s.h, {}};
-  const size_t row = static_cast<size_t>(s.w) * 4;
-  pixels.rgba.resize(row * s.h);
-  for (int y = 0; y < s.h; ++y)
-    std::memcpy(pixels.rgba.data() + y * row, static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(y) * s.pitch,
-                row);
-  return pixels;
+// What the disk cache reads back goes straight into a surface of its size.
+SDL_Surface* ReadBack(const PictureDiskCache& disk, uint64_t key) {
+  SDL_Surface* surface = nullptr;
+  const bool read = disk.Load(key, [&](int width, int height) -> uint8_t* {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface || surface->pitch != width * 4) return nullptr;
+    return static_cast<uint8_t*>(surface->pixels);
+  });
+  if (read) return surface;
+  if (surface) SDL_FreeSurface(surface);
+  return nullptr;
 }
 
 // A soft pink tile with a faded edge: clearly not art, never alarming.
@@ -226,10 +219,6 @@ void ImageCache::Free(Entry& entry) {
   entry.textureBytes = 0;
 }
 
-uint32_t ImageCache::FormatFor(const Entry& entry) const {
-  return entry.wantsPixels ? static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32) : settings_.textureFormat;
-}
-
 bool ImageCache::Enough(const Entry& entry, int need) {
   // A pixel short is as sharp as the eye can tell: a texture of exactly the drawn size, rounded, is enough.
   return entry.missing || (entry.texture && entry.bucket >= need - 1 && (!entry.wantsPixels || entry.pixels));
@@ -277,9 +266,9 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int need, bool urgen
       return;
     }
     if (urgent)
-      jobs_.push_front({path, std::max(size, entry.asked), 0, 0, FormatFor(entry)});
+      jobs_.push_front({path, std::max(size, entry.asked)});
     else
-      jobs_.push_back({path, std::max(size, entry.asked), 0, 0, FormatFor(entry)});
+      jobs_.push_back({path, std::max(size, entry.asked)});
   }
   entry.asked = std::max(size, entry.asked);
   entry.askedUrgently = entry.askedUrgently || urgent;
@@ -310,7 +299,7 @@ void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
   entry.exactHeight = height;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({path, std::max(width, height), width, height, FormatFor(entry)});
+    jobs_.push_back({path, std::max(width, height), width, height});
   }
   StartWorkers();
   changed_.notify_one();
@@ -329,7 +318,7 @@ void ImageCache::Wait(Entry& entry, const std::string& path, int need) {
   if (Enough(entry, need)) return;
   const int bucket = BucketFor(need);
   const int size = bucket == kAnySize ? bucket : std::max(bucket, entry.bucket);
-  Finished finished = Produce({path, size, 0, 0, FormatFor(entry)});
+  Finished finished = Produce({path, size});
   Accept(finished);
 }
 
@@ -376,7 +365,7 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   entry.bucket = !IsSvg(path) ? kAnySize : finished.width > 0 ? std::max(finished.width, finished.height) : finished.bucket;
   SDL_Surface* few = finished.onlyColour && !entry.wantsPixels ? FewPixelsOf(*finished.onlyColour) : nullptr;
   SDL_Surface* drawn = few ? few : surface;
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, drawn);
+  entry.texture = TextureOf(drawn);
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -389,9 +378,28 @@ void ImageCache::Store(Entry& entry, const Finished& finished) {
   }
   if (few) SDL_FreeSurface(few);
   if (entry.wantsPixels)
-    entry.pixels = AsRgba(surface);  // asked for as pixels since it was made for the screen
+    entry.pixels = surface;
   else
     SDL_FreeSurface(surface);
+}
+
+SDL_Texture* ImageCache::TextureOf(SDL_Surface* rgba) {
+  if (settings_.textureFormat == rgba->format->format) return SDL_CreateTextureFromSurface(renderer_, rgba);
+  // Reordered straight into the texture's own pixels: no third copy of a large picture, even for a moment.
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, settings_.textureFormat, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    if (texture) SDL_DestroyTexture(texture);
+    return SDL_CreateTextureFromSurface(renderer_, rgba);
+  }
+  const int converted = SDL_ConvertPixels(rgba->w, rgba->h, rgba->format->format, rgba->pixels, rgba->pitch,
+                                          settings_.textureFormat, pixels, pitch);
+  SDL_UnlockTexture(texture);
+  if (converted == 0) return texture;
+  SDL_DestroyTexture(texture);
+  return SDL_CreateTextureFromSurface(renderer_, rgba);
 }
 
 void ImageCache::ScreenResized() {
@@ -442,11 +450,6 @@ ImageCache::Finished ImageCache::Produce(const Job& job) {
   if (finished.surface) {
     finished.opaque = HasNoSeeThroughPixel(*finished.surface);
     finished.onlyColour = OneColourOf(*finished.surface);
-    if (job.format != finished.surface->format->format && !finished.onlyColour) {
-      SDL_Surface* converted = SDL_ConvertSurfaceFormat(finished.surface, job.format, 0);
-      if (converted) std::swap(converted, finished.surface);
-      SDL_FreeSurface(converted);
-    }
   }
   return finished;
 }
@@ -477,21 +480,22 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
       text, job.bucket,
       exact ? RasteriserName() + " stretched to " + std::to_string(job.width) + "x" + std::to_string(job.height)
             : RasteriserName());
-  if (disk_)
-    if (auto pixels = disk_->Load(key)) {
-      finished.surface = SurfaceOf(*pixels);
-      if (finished.surface) {
-        ++fromDisk_;
-        return finished;
-      }
+  if (disk_) {
+    finished.surface = ReadBack(*disk_, key);
+    if (finished.surface) {
+      ++fromDisk_;
+      return finished;
     }
+  }
   ++rasterised_;
   // An exact size is rasterised large enough to cover it along both sides, then shrunk to it.
   const int size = exact ? CoveringSize(SvgAspect(text), job.width, job.height) : job.bucket;
   finished.surface = AsRgba(settings_.rasterise ? settings_.rasterise(text, size) : RasteriseSvg(text, size));
   if (exact) finished.surface = StretchedTo(finished.surface, job.width, job.height);
   if (!finished.surface) return failed(SDL_GetError());
-  if (disk_) disk_->Store(key, PixelsOf(*finished.surface));
+  const SDL_Surface& made = *finished.surface;
+  if (disk_)
+    disk_->Store(key, {made.w, made.h, static_cast<size_t>(made.pitch), static_cast<const uint8_t*>(made.pixels)});
   return finished;
 }
 

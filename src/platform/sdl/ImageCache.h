@@ -119,7 +119,6 @@ class ImageCache {
     std::string path;
     int bucket;
     int width = 0, height = 0;  // stretched to exactly this size, when set
-    uint32_t format = SDL_PIXELFORMAT_RGBA32;  // of the pixels delivered
   };
   struct Finished {
     std::string path;
@@ -135,8 +134,6 @@ class ImageCache {
   int NeedFor(const std::string& path, Vec2 pixels) const;
   int BucketFor(int need) const;
   static bool Enough(const Entry& entry, int need);
-  // Pixels kept for a mask stay RGBA32; the rest come in the textures' format.
-  uint32_t FormatFor(const Entry& entry) const;
   // Asks for the picture at exactly its drawn size once it has kept that size for a few draws.
   void Settle(Entry& entry, const std::string& path, Vec2 pixels);
   // Queues work for the picture unless it is ready or already asked for; urgent work goes first.
@@ -147,6 +144,8 @@ class ImageCache {
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
   void Store(Entry& entry, const Finished& finished);
+  // A texture of the pixels in the textures' format; null when none can be made.
+  SDL_Texture* TextureOf(SDL_Surface* rgba);
   // Loads, reads back or rasterises a picture, and looks whether it is opaque (on a worker, off the main thread).
   Finished Produce(const Job& job);
   Finished Load(const Job& job);

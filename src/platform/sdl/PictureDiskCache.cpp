@@ -60,11 +60,12 @@ uint64_t Checksum(const std::vector<uint32_t>& data) {
   return HashBytes(h, data.data() + pairs * 2, (data.size() - pairs * 2) * 4);
 }
 
-std::vector<uint32_t> Pack(const std::vector<uint8_t>& rgba) {
-  const size_t count = rgba.size() / 4;
+std::vector<uint32_t> Pack(const PictureDiskCache::Rows& rows) {
+  const size_t width = static_cast<size_t>(rows.width);
+  const size_t count = width * static_cast<size_t>(rows.height);
   auto at = [&](size_t i) {
     uint32_t p;
-    std::memcpy(&p, rgba.data() + i * 4, 4);
+    std::memcpy(&p, rows.rgba + (i / width) * rows.pitch + (i % width) * 4, 4);
     return p;
   };
   std::vector<uint32_t> packed;
@@ -90,27 +91,25 @@ std::vector<uint32_t> Pack(const std::vector<uint8_t>& rgba) {
   return packed;
 }
 
-// The pixels back, or nothing when the packed stream does not make exactly this many.
-std::optional<std::vector<uint8_t>> Unpack(const std::vector<uint32_t>& packed, size_t pixels) {
-  std::vector<uint8_t> rgba(pixels * 4);
+// The pixels back into rgba, false when the packed stream does not make exactly this many.
+bool Unpack(const std::vector<uint32_t>& packed, size_t pixels, uint8_t* rgba) {
   size_t out = 0;
   for (size_t i = 0; i < packed.size();) {
     const uint32_t head = packed[i++];
     const size_t n = head & kStretchLength;
-    if (n == 0 || n > pixels - out) return std::nullopt;
+    if (n == 0 || n > pixels - out) return false;
     if (head & kRunMark) {
-      if (i >= packed.size()) return std::nullopt;
+      if (i >= packed.size()) return false;
       const uint32_t colour = packed[i++];
-      for (size_t k = 0; k < n; ++k) std::memcpy(rgba.data() + (out + k) * 4, &colour, 4);
+      for (size_t k = 0; k < n; ++k) std::memcpy(rgba + (out + k) * 4, &colour, 4);
     } else {
-      if (n > packed.size() - i) return std::nullopt;
-      std::memcpy(rgba.data() + out * 4, packed.data() + i, n * 4);
+      if (n > packed.size() - i) return false;
+      std::memcpy(rgba + out * 4, packed.data() + i, n * 4);
       i += n;
     }
     out += n;
   }
-  if (out != pixels) return std::nullopt;
-  return rgba;
+  return out == pixels;
 }
 
 bool IsTemp(const std::filesystem::path& file) {
@@ -143,14 +142,25 @@ std::filesystem::path PictureDiskCache::FileFor(uint64_t key) const {
 }
 
 std::optional<PictureDiskCache::Pixels> PictureDiskCache::Load(uint64_t key) const {
+  Pixels pixels;
+  const bool read = Load(key, [&](int width, int height) {
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return pixels.rgba.data();
+  });
+  return read ? std::optional<Pixels>(std::move(pixels)) : std::nullopt;
+}
+
+bool PictureDiskCache::Load(uint64_t key, const Room& room) const {
   const std::filesystem::path file = FileFor(key);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return false;
   auto damaged = [&] {
     in.close();
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    return std::nullopt;
+    return false;
   };
   PictureFileHeader header{};
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return damaged();
@@ -163,19 +173,23 @@ std::optional<PictureDiskCache::Pixels> PictureDiskCache::Load(uint64_t key) con
   if (!in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(header.packedBytes)) ||
       in.peek() != std::ifstream::traits_type::eof() || Checksum(packed) != header.checksum)
     return damaged();
-  std::optional<std::vector<uint8_t>> rgba = Unpack(packed, pixels);
-  if (!rgba) return damaged();
-  Pixels out{static_cast<int>(header.width), static_cast<int>(header.height), std::move(*rgba)};
+  uint8_t* rgba = room(static_cast<int>(header.width), static_cast<int>(header.height));
+  if (!rgba) return false;
+  if (!Unpack(packed, pixels, rgba)) return damaged();
   // Read recently, so trimming keeps it over pictures no scene has asked for in a while.
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
-  return out;
+  return true;
 }
 
 bool PictureDiskCache::Store(uint64_t key, const Pixels& pixels) const {
-  if (dir_.empty() || pixels.width <= 0 || pixels.height <= 0 || pixels.width > kLargestCachedEdge ||
-      pixels.height > kLargestCachedEdge ||
-      pixels.rgba.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4)
+  if (pixels.rgba.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4) return false;
+  return Store(key, Rows{pixels.width, pixels.height, static_cast<size_t>(pixels.width) * 4, pixels.rgba.data()});
+}
+
+bool PictureDiskCache::Store(uint64_t key, const Rows& rows) const {
+  if (dir_.empty() || rows.width <= 0 || rows.height <= 0 || rows.width > kLargestCachedEdge ||
+      rows.height > kLargestCachedEdge || !rows.rgba || rows.pitch < static_cast<size_t>(rows.width) * 4)
     return false;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
@@ -186,9 +200,9 @@ bool PictureDiskCache::Store(uint64_t key, const Pixels& pixels) const {
   PictureFileHeader header{};
   std::memcpy(header.magic, kPictureFileMagic, sizeof kPictureFileMagic);
   header.key = key;
-  header.width = static_cast<uint32_t>(pixels.width);
-  header.height = static_cast<uint32_t>(pixels.height);
-  const std::vector<uint32_t> packed = Pack(pixels.rgba);
+  header.width = static_cast<uint32_t>(rows.width);
+  header.height = static_cast<uint32_t>(rows.height);
+  const std::vector<uint32_t> packed = Pack(rows);
   header.packedBytes = packed.size() * 4;
   header.checksum = Checksum(packed);
   {
