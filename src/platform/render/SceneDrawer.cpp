@@ -82,10 +82,6 @@ Mat4 ShownWorld(const GameObject& object) {
   }
   return world;
 }
-
-float ColumnLength(const Mat4& m, int column) {
-  return Vec3{m.at(0, column), m.at(1, column), m.at(2, column)}.Length();
-}
 }  // namespace
 
 struct SceneDrawer::Walk {
@@ -177,10 +173,7 @@ void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer
 void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Vec2 growth, Walk& walk) {
   for (SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
     if (!sprite->enabled() || sprite->image.empty() || sprite->color.a <= 0) continue;
-    std::array<Vec2, 4> corners;
-    std::array<Vec3, 4> local = SpriteCorners(*sprite);
-    for (int i = 0; i < 4; ++i) corners[i] = walk.view.WorldToScreen(world.TransformPoint(local[i]));
-    if (sprite->coversView) CoverView(corners, walk.width, static_cast<float>(walk.device.GameHeight()));
+    const std::array<Vec2, 4> corners = ShownCorners(*sprite, world, walk.view, walk.device);
     if (std::abs(DrawShapes::DoubleArea(corners)) < kMinDoubleArea || OffScreen(corners, walk.width, walk.height))
       continue;
     DrawItem item = DrawShapes::Quad(sprite->image, corners, sprite->color, sprite->flipX);
@@ -191,6 +184,16 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Vec2 growth, 
     }
     walk.world.push_back({sprite->sortingOrder, world.at(2, 3), std::move(item)});
   }
+}
+
+std::array<Vec2, 4> SceneDrawer::ShownCorners(const SpriteRenderer& sprite, const Mat4& world, const CameraView& view,
+                                              const Device& device) {
+  std::array<Vec2, 4> corners;
+  const std::array<Vec3, 4> local = SpriteCorners(sprite);
+  for (int i = 0; i < 4; ++i) corners[i] = view.WorldToScreen(world.TransformPoint(local[i]));
+  if (sprite.coversView)
+    CoverView(corners, static_cast<float>(device.screenWidth), static_cast<float>(device.GameHeight()));
+  return corners;
 }
 
 // Grows the picture about its centre until it reaches past every edge of the game's view (a backdrop on a screen
@@ -313,7 +316,8 @@ std::vector<ImageRequest> SceneDrawer::ImagesIn(GameObject& root, const Device& 
     if (!camera)
       if (auto c = o.GetComponent<Camera>()) camera = c.Get();
   });
-  float ppu = CameraView::Of(camera, device).PixelsPerUnit();
+  const CameraView view = CameraView::Of(camera, device);
+  const float ppu = view.PixelsPerUnit();
   std::map<std::string, ImageRequest> largest;
   auto want = [&](const std::string& path, Vec2 pixels, bool keepPixels = false) {
     if (path.empty()) return;
@@ -326,8 +330,10 @@ std::vector<ImageRequest> SceneDrawer::ImagesIn(GameObject& root, const Device& 
     if (o.IsRoot()) return;
     Mat4 world = ShownWorld(o);
     const bool masked = o.GetComponent<EraseMaskSurface>() != nullptr;
-    for (SpriteRenderer* s : o.GetComponents<SpriteRenderer>())
-      want(s->image, {s->size.x * ColumnLength(world, 0) * ppu, s->size.y * ColumnLength(world, 1) * ppu}, masked);
+    for (SpriteRenderer* s : o.GetComponents<SpriteRenderer>()) {
+      const std::array<Vec2, 4> c = ShownCorners(*s, world, view, device);
+      want(s->image, {(c[1] - c[0]).Length(), (c[3] - c[0]).Length()}, masked);
+    }
     for (ParticleEmitter* e : o.GetComponents<ParticleEmitter>()) want(e->image, {e->size * ppu, e->size * ppu});
     auto rt = o.GetComponent<RectTransform>();
     if (!rt || !rt->RootCanvas()) return;

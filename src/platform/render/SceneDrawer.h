@@ -19,6 +19,7 @@ class Device;
 class GameObject;
 class EraseMaskSurface;
 class ImmediateUi;
+class SpriteRenderer;
 class Toast;
 
 // A picture a scene shows and the largest size it is drawn at, so it can be rasterised ahead of time.
@@ -61,6 +62,9 @@ class SceneDrawer {
   // growth: how much larger along its x and y the running scale tweens will make the object's pictures than now.
   void Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Vec2 growth,
              Walk& walk);
+  // The sprite's corners on the screen, a backdrop grown to cover the game's view.
+  static std::array<Vec2, 4> ShownCorners(const SpriteRenderer& sprite, const Mat4& world, const CameraView& view,
+                                          const Device& device);
   static void CoverView(std::array<Vec2, 4>& corners, float viewWidth, float viewHeight);
   void AddSprite(GameObject& object, const Mat4& world, Vec2 growth, Walk& walk);
   void AddParticles(GameObject& object, Walk& walk);

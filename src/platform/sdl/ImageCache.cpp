@@ -56,6 +56,9 @@ constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn s
 // Textures made in one frame from finished pictures, when frames do not wait: the rest go next frame.
 constexpr auto kPumpBudget = std::chrono::milliseconds(4);
 constexpr unsigned kMostImageWorkers = 4;
+// Pixels finished but not yet made into textures, past which the workers wait for the frames to catch up: read
+// back from disk, a scene's pictures come far faster than a frame's few milliseconds turn them into textures.
+constexpr size_t kMostWaitingBytes = size_t{8} << 20;
 // A picture drawn this many times in a row at one size has come to rest there: worth a texture of exactly that size.
 constexpr int kSteadyDraws = 10;
 
@@ -295,6 +298,10 @@ void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
   int textureWidth = 0, textureHeight = 0;
   SDL_QueryTexture(entry.texture, nullptr, nullptr, &textureWidth, &textureHeight);
   if (textureWidth == width && textureHeight == height) return;
+  AskExactly(entry, path, width, height);
+}
+
+void ImageCache::AskExactly(Entry& entry, const std::string& path, int width, int height) {
   entry.exactWidth = width;
   entry.exactHeight = height;
   {
@@ -331,9 +338,15 @@ void ImageCache::Accept(Finished& finished) {
   }
   Entry& entry = it->second;
   if (finished.width > 0) {
-    // Exactly the size drawn a moment ago: taken while it is still drawn so, and while no sharper one is asked.
-    const bool stillWanted = finished.surface && entry.texture && !entry.wantsPixels && entry.asked == 0 &&
+    // Exactly the size drawn a moment ago, or the size its scene gives it: taken while that is still the size
+    // wanted, and while no sharper one is asked for.
+    const bool sharpEnough = entry.asked <= std::max(finished.width, finished.height);
+    const bool stillWanted = finished.surface && !entry.wantsPixels && sharpEnough &&
                              finished.width == entry.exactWidth && finished.height == entry.exactHeight;
+    if (sharpEnough) {
+      entry.asked = 0;
+      entry.askedUrgently = false;
+    }
     if (stillWanted)
       Store(entry, finished);
     else
@@ -435,7 +448,16 @@ void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
   for (const ImageRequest& r : requests) {
     Entry& entry = entries_[r.path];
     entry.wantsPixels = entry.wantsPixels || r.keepPixels;
-    Ask(entry, r.path, NeedFor(r.path, r.pixels), false);
+    // Most of a scene's pictures stand at the size its file gives them: made at exactly that size from the start.
+    const int width = static_cast<int>(std::lround(r.pixels.x)), height = static_cast<int>(std::lround(r.pixels.y));
+    const bool exactly = IsSvg(r.path) && !entry.texture && !entry.wantsPixels && entry.asked == 0 && width >= 1 &&
+                         height >= 1 && std::max(width, height) <= largest_;
+    if (exactly) {
+      entry.asked = std::max(width, height);
+      AskExactly(entry, r.path, width, height);
+    } else {
+      Ask(entry, r.path, NeedFor(r.path, r.pixels), false);
+    }
   }
 }
 
@@ -502,7 +524,7 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
 void ImageCache::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    changed_.wait(lock, [&] { return stopping_ || (!jobs_.empty() && WaitingBytes() < kMostWaitingBytes); });
     if (stopping_) {
       // SDL keeps each thread's error text until told; threads it did not start must say so.
       SDL_TLSCleanup();
@@ -521,11 +543,16 @@ void ImageCache::Work() {
 }
 
 void ImageCache::FinishPrewarm() {
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return jobs_.empty() && running_.empty(); });
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // Workers held back by what waits for a texture go on once it is taken.
+    changed_.wait(lock, [&] { return (jobs_.empty() && running_.empty()) || !finished_.empty(); });
+    const bool allDone = jobs_.empty() && running_.empty();
+    lock.unlock();
+    FinishPumping();
+    if (allDone) return;
+    lock.lock();
   }
-  FinishPumping();
 }
 
 void ImageCache::FinishPumping() {
@@ -534,7 +561,15 @@ void ImageCache::FinishPumping() {
     std::lock_guard lock(mutex_);
     done.swap(finished_);
   }
+  changed_.notify_all();
   for (Finished& f : done) Accept(f);
+}
+
+size_t ImageCache::WaitingBytes() const {
+  size_t bytes = 0;
+  for (const Finished& f : finished_)
+    if (f.surface) bytes += static_cast<size_t>(f.surface->h) * static_cast<size_t>(f.surface->pitch);
+  return bytes;
 }
 
 void ImageCache::Pump() {
@@ -551,10 +586,12 @@ void ImageCache::Pump() {
     if (i > 0 && std::chrono::steady_clock::now() - start > kPumpBudget) break;
     Accept(done[i]);
   }
-  if (i == done.size()) return;
-  std::lock_guard lock(mutex_);
-  finished_.insert(finished_.begin(), std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
-                   std::make_move_iterator(done.end()));
+  {
+    std::lock_guard lock(mutex_);
+    finished_.insert(finished_.begin(), std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
+                     std::make_move_iterator(done.end()));
+  }
+  changed_.notify_all();  // room for workers held back
 }
 
 void ImageCache::Evict(const std::set<std::string>& keep) {

@@ -136,6 +136,8 @@ class ImageCache {
   static bool Enough(const Entry& entry, int need);
   // Asks for the picture at exactly its drawn size once it has kept that size for a few draws.
   void Settle(Entry& entry, const std::string& path, Vec2 pixels);
+  // Queues work for the picture at exactly this size, behind what draws are waiting for.
+  void AskExactly(Entry& entry, const std::string& path, int width, int height);
   // Queues work for the picture unless it is ready or already asked for; urgent work goes first.
   void Ask(Entry& entry, const std::string& path, int need, bool urgent);
   // Makes the picture ready on this thread, using what a worker finished or is finishing first.
@@ -143,6 +145,8 @@ class ImageCache {
   void Accept(Finished& finished);
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
+  // The bytes of pixels finished and waiting for their textures (call with the lock held).
+  size_t WaitingBytes() const;
   void Store(Entry& entry, const Finished& finished);
   // A texture of the pixels in the textures' format; null when none can be made.
   SDL_Texture* TextureOf(SDL_Surface* rgba);

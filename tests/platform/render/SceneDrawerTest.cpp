@@ -380,8 +380,9 @@ TEST_F(SceneDrawerTest, ImagesInListsEveryPictureOnceAtItsLargestSize) {
   GameObject& b = UiElement(canvas, "Go", 100, 100, 300, 120);
   b.AddComponent<UIImage>().image = "art/go.svg";
   b.AddComponent<UIButton>().pressedImage = "art/go-down.svg";
+  Sprite("kitchen", {0, 0, 0}).coversView = true;
   auto requests = SceneDrawer::ImagesIn(engine.scene().root(), engine.device);
-  ASSERT_EQ(requests.size(), 5u);
+  ASSERT_EQ(requests.size(), 6u);
   auto find = [&](const std::string& path) {
     auto it = std::find_if(requests.begin(), requests.end(), [&](auto& r) { return r.path == path; });
     return it == requests.end() ? Vec2{-1, -1} : it->pixels;
@@ -391,6 +392,9 @@ TEST_F(SceneDrawerTest, ImagesInListsEveryPictureOnceAtItsLargestSize) {
   EXPECT_EQ(find("art/dollop.svg"), (Vec2{75, 150})) << "shrunk to nothing, it grows in to its own size";
   EXPECT_EQ(find("art/go.svg"), (Vec2{300, 120}));
   EXPECT_EQ(find("art/go-down.svg"), (Vec2{300, 120}));
+  const Vec2 backdrop = find("art/kitchen.svg");
+  EXPECT_GE(std::min(backdrop.x, backdrop.y), static_cast<float>(std::max(engine.device.screenWidth, engine.device.GameHeight())))
+      << "a backdrop grown to cover the whole view, as it is drawn";
 }
 
 TEST_F(SceneDrawerTest, ImagesInAsksForThePixelsOfMaskedPicturesOnly) {

@@ -203,16 +203,19 @@ TEST_F(ImageCacheTest, AMaskedPictureShowsOnlyOnceItsPixelsAreThere) {
   EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
 }
 
+// Prepared at exactly the size the scene gives them, but for pixels kept for a mask, which come in their bucket.
 TEST_F(ImageCacheTest, PreparedPicturesAreReadyBeforeTheyAreDrawn) {
   ImageCache& cache = WindowCache();
   cache.Prewarm({{"art/red.svg", {100, 100}}, {"art/mint.svg", {40, 20}}, {"art/plum.svg", {200, 50}, true}});
   cache.FinishPrewarm();
   EXPECT_EQ(cache.Rasterised(), 3);
-  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 128);
-  EXPECT_EQ(cache.ReadyBucket("art/mint.svg"), 48);
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 100);
+  EXPECT_EQ(cache.ReadyBucket("art/mint.svg"), 40);
+  EXPECT_EQ(cache.Bytes(), (100u * 100u + 40u * 20u + 2u * 256u * 256u) * 4u) << "the plum as a texture and as pixels";
   EXPECT_NE(cache.Pixels("art/plum.svg", {200, 50}), nullptr) << "asked for with its pixels, for its mask";
   EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
   EXPECT_NE(cache.Texture("art/plum.svg", {200, 50}), nullptr);
+  EXPECT_NE(cache.Texture("art/mint.svg", {40.4f, 19.6f}), nullptr);
   EXPECT_EQ(cache.Rasterised(), 3) << "drawing found them ready";
 }
 
