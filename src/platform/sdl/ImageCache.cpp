@@ -269,9 +269,9 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int need, bool urgen
       return;
     }
     if (urgent)
-      jobs_.push_front({path, std::max(size, entry.asked)});
+      jobs_.push_front(JobFor(path, std::max(size, entry.asked)));
     else
-      jobs_.push_back({path, std::max(size, entry.asked)});
+      jobs_.push_back(JobFor(path, std::max(size, entry.asked)));
   }
   entry.asked = std::max(size, entry.asked);
   entry.askedUrgently = entry.askedUrgently || urgent;
@@ -306,7 +306,7 @@ void ImageCache::AskExactly(Entry& entry, const std::string& path, int width, in
   entry.exactHeight = height;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({path, std::max(width, height), width, height});
+    jobs_.push_back(JobFor(path, std::max(width, height), width, height));
   }
   StartWorkers();
   changed_.notify_one();
@@ -478,7 +478,7 @@ ImageCache::Finished ImageCache::Produce(const Job& job) {
 
 ImageCache::Finished ImageCache::Load(const Job& job) {
   const std::string& path = job.path;
-  Finished finished{path, job.bucket, nullptr, {}, false, std::nullopt, job.width, job.height};
+  Finished finished{path, job.bucket, nullptr, {}, false, std::nullopt, job.width, job.height, job.large};
   const std::string file = (std::filesystem::path(assetsDir_) / path).string();
   auto failed = [&](std::string error) {
     finished.error = std::move(error);
@@ -524,14 +524,21 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
 void ImageCache::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || (!jobs_.empty() && WaitingBytes() < kMostWaitingBytes); });
+    // A picture near the screen's size waits while another is being made or waits for its texture: each is a
+    // surface and then a texture of several megabytes, and two at once were the game's highest memory.
+    auto takeable = jobs_.end();
+    changed_.wait(lock, [&] {
+      takeable = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return !j.large || largeBusy_ == 0; });
+      return stopping_ || (takeable != jobs_.end() && WaitingBytes() < kMostWaitingBytes);
+    });
     if (stopping_) {
       // SDL keeps each thread's error text until told; threads it did not start must say so.
       SDL_TLSCleanup();
       return;
     }
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    Job job = std::move(*takeable);
+    jobs_.erase(takeable);
+    if (job.large) ++largeBusy_;
     auto running = running_.insert(job.path);
     lock.unlock();
     Finished finished = Produce(job);
@@ -562,7 +569,25 @@ void ImageCache::FinishPumping() {
     done.swap(finished_);
   }
   changed_.notify_all();
-  for (Finished& f : done) Accept(f);
+  for (Finished& f : done) AcceptAndRelease(f);
+}
+
+ImageCache::Job ImageCache::JobFor(const std::string& path, int bucket, int width, int height) const {
+  constexpr int kLargeShare = 4;  // a quarter of the screen's longer side squared
+  const int64_t pixels = width > 0 ? int64_t{width} * height : int64_t{bucket} * bucket;
+  const bool large = bucket != kAnySize && pixels >= int64_t{largest_} * largest_ / kLargeShare;
+  return {path, bucket, width, height, large};
+}
+
+void ImageCache::AcceptAndRelease(Finished& finished) {
+  const bool large = finished.large;
+  Accept(finished);
+  if (!large) return;
+  {
+    std::lock_guard lock(mutex_);
+    --largeBusy_;
+  }
+  changed_.notify_all();
 }
 
 size_t ImageCache::WaitingBytes() const {
@@ -584,7 +609,7 @@ void ImageCache::Pump() {
   size_t i = 0;
   for (; i < done.size(); ++i) {
     if (i > 0 && std::chrono::steady_clock::now() - start > kPumpBudget) break;
-    Accept(done[i]);
+    AcceptAndRelease(done[i]);
   }
   {
     std::lock_guard lock(mutex_);

@@ -119,6 +119,7 @@ class ImageCache {
     std::string path;
     int bucket;
     int width = 0, height = 0;  // stretched to exactly this size, when set
+    bool large = false;         // near the screen's size: made one at a time
   };
   struct Finished {
     std::string path;
@@ -128,6 +129,7 @@ class ImageCache {
     bool opaque = false;  // no see-through pixel: drawn without blending
     std::optional<uint32_t> onlyColour;  // the one colour of every pixel: kept as a few pixels, stretched
     int width = 0, height = 0;           // as the job asked
+    bool large = false;
   };
 
   // The longer side, in whole pixels, a picture drawn this large needs to be sharp; the bucket asked for it.
@@ -145,6 +147,9 @@ class ImageCache {
   void Accept(Finished& finished);
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
+  Job JobFor(const std::string& path, int bucket, int width = 0, int height = 0) const;
+  // Makes the texture of finished work, and lets the next large picture be made once a large one has its texture.
+  void AcceptAndRelease(Finished& finished);
   // The bytes of pixels finished and waiting for their textures (call with the lock held).
   size_t WaitingBytes() const;
   void Store(Entry& entry, const Finished& finished);
@@ -175,6 +180,7 @@ class ImageCache {
   std::condition_variable changed_;
   std::deque<Job> jobs_;
   std::multiset<std::string> running_;
+  int largeBusy_ = 0;  // large pictures being made or waiting for their texture
   std::vector<Finished> finished_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;

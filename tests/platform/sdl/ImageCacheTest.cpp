@@ -6,6 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <thread>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -217,6 +219,24 @@ TEST_F(ImageCacheTest, PreparedPicturesAreReadyBeforeTheyAreDrawn) {
   EXPECT_NE(cache.Texture("art/plum.svg", {200, 50}), nullptr);
   EXPECT_NE(cache.Texture("art/mint.svg", {40.4f, 19.6f}), nullptr);
   EXPECT_EQ(cache.Rasterised(), 3) << "drawing found them ready";
+}
+
+// Pictures near the screen's size are made one at a time, each once the one before has its texture, while small
+// ones go on: two screen-sized pictures in memory at once were the game's highest memory.
+TEST_F(ImageCacheTest, PicturesNearTheScreensSizeAreMadeOneAtATime) {
+  ImageCache& cache = WindowCache();
+  Write(assets / "art/hall.svg", Tile("#8fd8c3"));
+  cache.Prewarm({{"art/red.svg", {640, 360}}, {"art/hall.svg", {640, 360}}, {"art/mint.svg", {60, 60}},
+                 {"art/plum.svg", {60, 60}}});
+  gate.AwaitArrivals(3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(gate.Arrived(), 3) << "the first large one and both small ones; the second large one waits";
+  for (int frame = 0; frame < 1000 && cache.Size() < 4; ++frame) {
+    cache.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(cache.Size(), 4u) << "the second made once a frame took the first";
+  EXPECT_EQ(gate.Arrived(), 4);
 }
 
 TEST_F(ImageCacheTest, NoPictureIsRasterisedLargerThanTheScreen) {
