@@ -10,8 +10,7 @@ namespace cakery {
 float ScreenAspect::Of(int widthPx, int heightPx) {
   if (heightPx <= 0) return 0;
   const float ratio = static_cast<float>(widthPx) / static_cast<float>(heightPx);
-  // A screen exactly between two hundredths (9:8 reads 1.125) goes to the even one, 1.12; multiplied in double so
-  // that the half stays exact.
+  // Taken in double so that a shape falling exactly on a half (9:8 is 1.125) rounds the same way on every device.
   const double hundredths = std::nearbyint(static_cast<double>(ratio) * 100.0);
   return static_cast<float>(hundredths / 100.0);
 }

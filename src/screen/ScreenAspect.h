@@ -6,15 +6,15 @@ namespace cakery {
 
 class Device;
 
-// The screen's shape as the layouts look it up: width over height to the hundredth, so a 1920x1080 phone reads
-// 1.78 and a 2048x1536 tablet 1.33.
+// How wide the screen is for its height, rounded to two decimals, so phones whose shapes differ by a hair get the
+// same layout.
 class ScreenAspect {
  public:
   static float Of(int widthPx, int heightPx);
   static float Of(const Device& device);
-  // The log line a scene writes as it fits itself to the screen: "Screen aspect 1.78".
+  // Logged whenever a scene fits itself to the screen, e.g. "Screen aspect 1.78" on a 1920x1080 phone.
   static std::string LogLine(float aspect);
-  // Tablets close to 4:3 (an iPad reads 1.33): they get the roomier tablet layout.
+  // iPads and other tablets of about 4:3 have room to spare around the cake, so their layout spreads out.
   static bool IsNearlyFourThree(float aspect) { return aspect >= 1.3f && aspect < 1.4f; }
 };
 
