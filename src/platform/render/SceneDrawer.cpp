@@ -68,8 +68,6 @@ Vec2 GrowthTo(const GameObject& object, Vec3 goal) {
   return {axis(goal.x, now.x), axis(goal.y, now.y)};
 }
 
-Vec2 Times(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-
 // Where the object stands in the world, a zero scale read as 1: a picture shrunk to nothing in its scene grows in
 // when it is shown, most often to its own size.
 Mat4 ShownWorld(const GameObject& object) {
@@ -149,7 +147,7 @@ DrawList SceneDrawer::Build() {
 void SceneDrawer::Visit(GameObject& object, const Mat4& parentWorld, CanvasLayer* layer, float uiScale, Vec2 growth,
                         Walk& walk) {
   if (!object.activeSelf() || object.IsDestroyPending()) return;
-  if (auto it = walk.growth.find(&object); it != walk.growth.end()) growth = Times(growth, it->second);
+  if (auto it = walk.growth.find(&object); it != walk.growth.end()) growth = growth * it->second;
   Mat4 world = parentWorld * object.transform.LocalMatrix();
   if (auto canvas = object.GetComponent<Canvas>()) {
     // A disabled canvas hides its whole UI; a nested one draws as a layer of its own.
@@ -177,7 +175,7 @@ void SceneDrawer::AddSprite(GameObject& object, const Mat4& world, Vec2 growth, 
     if (std::abs(DrawShapes::DoubleArea(corners)) < kMinDoubleArea || OffScreen(corners, walk.width, walk.height))
       continue;
     DrawItem item = DrawShapes::Quad(sprite->image, corners, sprite->color, sprite->flipX);
-    item.imagePixels = Times(item.imagePixels, growth);
+    item.imagePixels = item.imagePixels * growth;
     if (auto mask = object.GetComponent<EraseMaskSurface>(); mask && mask->enabled() && mask->Width() > 0) {
       item.mask = MaskOf(*mask);
       item.maskMirrored = sprite->flipX;
@@ -258,7 +256,7 @@ void SceneDrawer::AddUi(GameObject& object, CanvasLayer& layer, float uiScale, V
       }
       if (rect.w > 0 && rect.h > 0) {
         layer.items.push_back(DrawShapes::FilledRect(picture, rect, color, image->fillMethod, image->fillAmount));
-        layer.items.back().imagePixels = Times(layer.items.back().imagePixels, growth);
+        layer.items.back().imagePixels = layer.items.back().imagePixels * growth;
       }
     } else if (auto* text = dynamic_cast<UIText*>(component.get())) {
       if (text->text.empty() || text->color.a <= 0) continue;

@@ -98,6 +98,11 @@ float SvgAspect(const std::string& text) {
   return w > 0 && h > 0 ? w / h : 1;
 }
 
+// A drawn size in whole pixels, width and height.
+std::pair<int, int> WholePixels(Vec2 pixels) {
+  return {static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y))};
+}
+
 // The longer side at which a picture of this width over height covers width x height pixels.
 int CoveringSize(float aspect, int width, int height) {
   const float longer = aspect >= 1 ? std::max(static_cast<float>(width), std::ceil(static_cast<float>(height) * aspect))
@@ -280,8 +285,12 @@ void ImageCache::Ask(Entry& entry, const std::string& path, int need, bool urgen
   changed_.notify_one();
 }
 
+bool ImageCache::MayBeExact(const std::string& path, const Entry& entry, int width, int height) const {
+  return IsSvg(path) && !entry.wantsPixels && width >= 1 && height >= 1 && std::max(width, height) <= largest_;
+}
+
 void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
-  const int width = static_cast<int>(std::lround(pixels.x)), height = static_cast<int>(std::lround(pixels.y));
+  const auto [width, height] = WholePixels(pixels);
   if (width != entry.drawnWidth || height != entry.drawnHeight) {
     entry.drawnWidth = width;
     entry.drawnHeight = height;
@@ -289,11 +298,10 @@ void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
     return;
   }
   if (++entry.steadyDraws < kSteadyDraws) return;
-  // Not while a sharper one is on its way, nor for pixels kept for a mask or a plain fill.
-  if (!IsSvg(path) || !entry.texture || entry.missing || entry.wantsPixels || entry.asked > 0 ||
+  // Not while a sharper one is on its way, nor for a plain fill.
+  if (!MayBeExact(path, entry, width, height) || !entry.texture || entry.missing || entry.asked > 0 ||
       onlyColour_.count(entry.texture))
     return;
-  if (width < 1 || height < 1 || std::max(width, height) > largest_) return;
   if (entry.exactWidth == width && entry.exactHeight == height) return;  // made already, or on its way
   int textureWidth = 0, textureHeight = 0;
   SDL_QueryTexture(entry.texture, nullptr, nullptr, &textureWidth, &textureHeight);
@@ -449,10 +457,8 @@ void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
     Entry& entry = entries_[r.path];
     entry.wantsPixels = entry.wantsPixels || r.keepPixels;
     // Most of a scene's pictures stand at the size its file gives them: made at exactly that size from the start.
-    const int width = static_cast<int>(std::lround(r.pixels.x)), height = static_cast<int>(std::lround(r.pixels.y));
-    const bool exactly = IsSvg(r.path) && !entry.texture && !entry.wantsPixels && entry.asked == 0 && width >= 1 &&
-                         height >= 1 && std::max(width, height) <= largest_;
-    if (exactly) {
+    const auto [width, height] = WholePixels(r.pixels);
+    if (MayBeExact(r.path, entry, width, height) && !entry.texture && entry.asked == 0) {
       entry.asked = std::max(width, height);
       AskExactly(entry, r.path, width, height);
     } else {

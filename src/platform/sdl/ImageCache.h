@@ -136,6 +136,8 @@ class ImageCache {
   int NeedFor(const std::string& path, Vec2 pixels) const;
   int BucketFor(int need) const;
   static bool Enough(const Entry& entry, int need);
+  // Whether the picture may be made at exactly this size: an SVG no larger than the screen, not kept as mask pixels.
+  bool MayBeExact(const std::string& path, const Entry& entry, int width, int height) const;
   // Asks for the picture at exactly its drawn size once it has kept that size for a few draws.
   void Settle(Entry& entry, const std::string& path, Vec2 pixels);
   // Queues work for the picture at exactly this size, behind what draws are waiting for.
