@@ -37,6 +37,8 @@ struct PictureFileHeader {
 constexpr uint32_t kRunMark = 0x80000000u;
 constexpr uint32_t kStretchLength = 0x7fffffffu;  // the largest picture is far shorter
 constexpr size_t kShortestRun = 3;
+// Packed words go to and come from the disk this many at a time.
+constexpr size_t kSliceWords = 16 * 1024;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -47,20 +49,38 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
-// A checksum eight bytes at a step: a torn or bit-flipped file is caught without slowing the read.
-uint64_t Checksum(const std::vector<uint32_t>& data) {
-  uint64_t h = kFnvOffset ^ data.size();
-  size_t pairs = data.size() / 2;
-  for (size_t i = 0; i < pairs; ++i) {
-    uint64_t w;
-    std::memcpy(&w, data.data() + i * 2, 8);
-    h = (h ^ w) * kFnvPrime;
-    h ^= h >> 29;
+// A checksum eight bytes at a step: a torn or bit-flipped file is caught without slowing the read. Fed in pieces
+// as the words go to or come from the disk, so a large picture is never held twice; the count is known first.
+class PackedChecksum {
+ public:
+  explicit PackedChecksum(size_t words) : h_(kFnvOffset ^ words) {}
+  void Add(const uint32_t* words, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!carried_) {
+        carry_ = words[i];
+        carried_ = true;
+        continue;
+      }
+      const uint32_t pair[2] = {carry_, words[i]};
+      uint64_t w;
+      std::memcpy(&w, pair, sizeof w);
+      h_ = (h_ ^ w) * kFnvPrime;
+      h_ ^= h_ >> 29;
+      carried_ = false;
+    }
   }
-  return HashBytes(h, data.data() + pairs * 2, (data.size() - pairs * 2) * 4);
-}
+  uint64_t Value() const { return carried_ ? HashBytes(h_, &carry_, sizeof carry_) : h_; }
 
-std::vector<uint32_t> Pack(const PictureDiskCache::Rows& rows) {
+ private:
+  uint64_t h_;
+  uint32_t carry_ = 0;
+  bool carried_ = false;
+};
+
+// Packs the pixels, handing each word to put in order: runs of one colour as the run mark with the count, then
+// the colour; the rest as a count, then the colours.
+template <typename Put>
+void Pack(const PictureDiskCache::Rows& rows, Put&& put) {
   const size_t width = static_cast<size_t>(rows.width);
   const size_t count = width * static_cast<size_t>(rows.height);
   auto at = [&](size_t i) {
@@ -68,12 +88,11 @@ std::vector<uint32_t> Pack(const PictureDiskCache::Rows& rows) {
     std::memcpy(&p, rows.rgba + (i / width) * rows.pitch + (i % width) * 4, 4);
     return p;
   };
-  std::vector<uint32_t> packed;
   size_t literalFrom = 0;
   auto flushLiteral = [&](size_t end) {
     if (end == literalFrom) return;
-    packed.push_back(static_cast<uint32_t>(end - literalFrom));
-    for (size_t i = literalFrom; i < end; ++i) packed.push_back(at(i));
+    put(static_cast<uint32_t>(end - literalFrom));
+    for (size_t i = literalFrom; i < end; ++i) put(at(i));
   };
   for (size_t i = 0; i < count;) {
     const uint32_t colour = at(i);
@@ -81,31 +100,67 @@ std::vector<uint32_t> Pack(const PictureDiskCache::Rows& rows) {
     while (end < count && at(end) == colour) ++end;
     if (end - i >= kShortestRun) {
       flushLiteral(i);
-      packed.push_back(kRunMark | static_cast<uint32_t>(end - i));
-      packed.push_back(colour);
+      put(kRunMark | static_cast<uint32_t>(end - i));
+      put(colour);
       literalFrom = end;
     }
     i = end;
   }
   flushLiteral(count);
-  return packed;
 }
 
+// The packed words of a file, read a slice at a time and checked as they pass.
+class PackedReader {
+ public:
+  PackedReader(std::istream& in, size_t words) : in_(in), left_(words), checksum_(words) {}
+  bool Next(uint32_t& word) { return Take(reinterpret_cast<uint8_t*>(&word), 1); }
+  // n words straight into out, across as many slices as they span.
+  bool Take(uint8_t* out, size_t n) {
+    while (n > 0) {
+      if (at_ == slice_.size() && !Refill()) return false;
+      const size_t step = std::min(n, slice_.size() - at_);
+      std::memcpy(out, slice_.data() + at_, step * 4);
+      at_ += step;
+      out += step * 4;
+      n -= step;
+    }
+    return true;
+  }
+  bool Done() const { return left_ == 0 && at_ == slice_.size(); }
+  uint64_t Checksum() const { return checksum_.Value(); }
+
+ private:
+  bool Refill() {
+    if (left_ == 0) return false;
+    slice_.resize(std::min(left_, kSliceWords));
+    if (!in_.read(reinterpret_cast<char*>(slice_.data()), static_cast<std::streamsize>(slice_.size() * 4)))
+      return false;
+    checksum_.Add(slice_.data(), slice_.size());
+    left_ -= slice_.size();
+    at_ = 0;
+    return true;
+  }
+  std::istream& in_;
+  size_t left_;
+  PackedChecksum checksum_;
+  std::vector<uint32_t> slice_;
+  size_t at_ = 0;
+};
+
 // The pixels back into rgba, false when the packed stream does not make exactly this many.
-bool Unpack(const std::vector<uint32_t>& packed, size_t pixels, uint8_t* rgba) {
+bool Unpack(PackedReader& packed, size_t pixels, uint8_t* rgba) {
   size_t out = 0;
-  for (size_t i = 0; i < packed.size();) {
-    const uint32_t head = packed[i++];
+  while (!packed.Done()) {
+    uint32_t head = 0;
+    if (!packed.Next(head)) return false;
     const size_t n = head & kStretchLength;
     if (n == 0 || n > pixels - out) return false;
     if (head & kRunMark) {
-      if (i >= packed.size()) return false;
-      const uint32_t colour = packed[i++];
+      uint32_t colour = 0;
+      if (!packed.Next(colour)) return false;
       for (size_t k = 0; k < n; ++k) std::memcpy(rgba + (out + k) * 4, &colour, 4);
-    } else {
-      if (n > packed.size() - i) return false;
-      std::memcpy(rgba + out * 4, packed.data() + i, n * 4);
-      i += n;
+    } else if (!packed.Take(rgba + out * 4, n)) {
+      return false;
     }
     out += n;
   }
@@ -169,13 +224,12 @@ bool PictureDiskCache::Load(uint64_t key, const Room& room) const {
       header.width == 0 || header.height == 0 || header.width > kLargestCachedEdge ||
       header.height > kLargestCachedEdge || header.packedBytes % 4 != 0 || header.packedBytes > (pixels + 1) * 8)
     return damaged();
-  std::vector<uint32_t> packed(header.packedBytes / 4);
-  if (!in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(header.packedBytes)) ||
-      in.peek() != std::ifstream::traits_type::eof() || Checksum(packed) != header.checksum)
-    return damaged();
   uint8_t* rgba = room(static_cast<int>(header.width), static_cast<int>(header.height));
   if (!rgba) return false;
-  if (!Unpack(packed, pixels, rgba)) return damaged();
+  PackedReader packed(in, header.packedBytes / 4);
+  if (!Unpack(packed, pixels, rgba) || in.peek() != std::ifstream::traits_type::eof() ||
+      packed.Checksum() != header.checksum)
+    return damaged();
   // Read recently, so trimming keeps it over pictures no scene has asked for in a while.
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
@@ -202,13 +256,29 @@ bool PictureDiskCache::Store(uint64_t key, const Rows& rows) const {
   header.key = key;
   header.width = static_cast<uint32_t>(rows.width);
   header.height = static_cast<uint32_t>(rows.height);
-  const std::vector<uint32_t> packed = Pack(rows);
-  header.packedBytes = packed.size() * 4;
-  header.checksum = Checksum(packed);
+  // Packed twice: once to count the words the checksum starts from, once to write them a slice at a time.
+  size_t words = 0;
+  Pack(rows, [&](uint32_t) { ++words; });
+  header.packedBytes = words * 4;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(header.packedBytes));
+    PackedChecksum checksum(words);
+    std::vector<uint32_t> slice;
+    slice.reserve(kSliceWords);
+    auto write = [&] {
+      checksum.Add(slice.data(), slice.size());
+      out.write(reinterpret_cast<const char*>(slice.data()), static_cast<std::streamsize>(slice.size() * 4));
+      slice.clear();
+    };
+    Pack(rows, [&](uint32_t word) {
+      slice.push_back(word);
+      if (slice.size() == kSliceWords) write();
+    });
+    write();
+    header.checksum = checksum.Value();
+    out.seekp(0);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.close();
     if (!out) {
       std::filesystem::remove(temp, ec);

@@ -60,6 +60,9 @@ TEST_F(PictureDiskCacheTest, StoredPixelsComeBackAsTheyWere) {
       {"a sprite: runs and single pixels", Sprite(64, 40)},
       {"a single pixel", Gradient(1, 1)},
       {"two pixels alike", PictureDiskCache::Pixels{2, 1, std::vector<uint8_t>(8, 3)}},
+      // Read and written a slice at a time: runs and colours cross from one slice into the next.
+      {"a picture of many slices, every pixel different", Gradient(301, 211)},
+      {"a sprite of many slices", Sprite(1001, 517)},
   };
   PictureDiskCache cache(dir);
   EXPECT_FALSE(cache.Load(42)) << "nothing stored yet";
@@ -95,16 +98,22 @@ TEST_F(PictureDiskCacheTest, ADamagedFileIsIgnoredAndRemoved) {
          io.seekp(200);
          io.put('\x5a');
        }},
+      {"a pixel byte changed in a later slice",
+       [](const std::filesystem::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f)) - 3);
+         io.put('\x5a');
+       }},
       {"not a picture file", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "hello"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     PictureDiskCache cache(dir);
-    ASSERT_TRUE(cache.Store(7, Gradient(20, 20)));
+    ASSERT_TRUE(cache.Store(7, Gradient(150, 120)));
     c.damage(cache.FileFor(7));
     EXPECT_FALSE(cache.Load(7));
     EXPECT_FALSE(std::filesystem::exists(cache.FileFor(7))) << "so the next store writes it afresh";
-    ASSERT_TRUE(cache.Store(7, Gradient(20, 20)));
+    ASSERT_TRUE(cache.Store(7, Gradient(150, 120)));
     EXPECT_TRUE(cache.Load(7));
   }
 }
