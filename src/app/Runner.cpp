@@ -159,6 +159,7 @@ int RunInWindow(const RunOptions& options) {
   SceneDrawer& drawer = run->drawer.emplace(engine, &session.ui, &session.toast);
   // Only a screen that changed is drawn and shown: an idle screen costs next to nothing.
   SdlRenderer& renderer = *run->renderer;
+  engine.onSceneStarted.push_back([&renderer](const std::string&) { renderer.HoldForPictures(); });
   engine.AddHook(Engine::Phase::Draw, [&renderer, &drawer] { renderer.DrawChanged(drawer.Build()); });
   run->previous = Clock::now();
   WindowRun& state = *run;

@@ -13,8 +13,8 @@ void AddPaths(std::set<std::string>& paths, const std::vector<ImageRequest>& req
 }  // namespace
 
 ScenePictures::ScenePictures(Engine& engine, ImageCache& images, const std::string& assetsDir,
-                             std::vector<std::string> alwaysReady)
-    : engine_(engine), images_(images), library_(assetsDir), alwaysReadyScenes_(std::move(alwaysReady)) {
+                             const std::vector<std::string>& early)
+    : engine_(engine), images_(images), library_(assetsDir), earlyScenes_(early) {
   engine_.onSceneStarted.push_back([this](const std::string& name) { SceneStarted(name); });
   engine_.onPrepareScene.push_back([this](const std::string& name) { Prepare(name); });
 }
@@ -35,14 +35,9 @@ void ScenePictures::SceneStarted(const std::string& name) {
   images_.Prewarm(shown);
   images_.Prewarm(kept);
   // Behind what the first scene shows, so they never hold up its first frames.
-  if (!alwaysReadyAsked_) {
-    alwaysReadyAsked_ = true;
-    for (const std::string& scene : alwaysReadyScenes_) {
-      std::vector<ImageRequest> pictures = PicturesOf(scene);
-      alwaysReady_.insert(alwaysReady_.end(), pictures.begin(), pictures.end());
-    }
-  }
-  images_.Prewarm(alwaysReady_);
+  for (const std::string& scene : earlyScenes_) images_.Prewarm(early_[scene] = PicturesOf(scene));
+  earlyScenes_.clear();
+  early_.erase(name);
   if (name == nextScene_) {
     nextScene_.clear();
     next_.clear();
@@ -50,7 +45,7 @@ void ScenePictures::SceneStarted(const std::string& name) {
   std::set<std::string> keep;
   AddPaths(keep, shown);
   AddPaths(keep, kept);
-  AddPaths(keep, alwaysReady_);
+  for (const auto& [scene, pictures] : early_) AddPaths(keep, pictures);
   AddPaths(keep, next_);
   images_.Evict(keep);
 }

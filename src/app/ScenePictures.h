@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ class ImageCache;
 // let go then. It lives as long as the engine runs frames.
 class ScenePictures {
  public:
-  // The pictures of the scenes in alwaysReady (one that comes between every two scenes) are never let go.
+  // The pictures of the scenes in early (one that comes between every two scenes) are made as the game starts and
+  // kept until the scene first opens, so the disk holds them from then on; after that they come and go with it.
   ScenePictures(Engine& engine, ImageCache& images, const std::string& assetsDir,
-                std::vector<std::string> alwaysReady = {});
+                const std::vector<std::string>& early = {});
 
   // The running scene's first frame begins: its pictures are wanted, those of scenes no longer loaded freed.
   void SceneStarted(const std::string& name);
@@ -33,9 +35,8 @@ class ScenePictures {
   Engine& engine_;
   ImageCache& images_;
   SceneLibrary library_;
-  std::vector<std::string> alwaysReadyScenes_;
-  std::vector<ImageRequest> alwaysReady_;
-  bool alwaysReadyAsked_ = false;
+  std::vector<std::string> earlyScenes_;
+  std::map<std::string, std::vector<ImageRequest>> early_;  // by scene, until it first opens
   std::string nextScene_;
   std::vector<ImageRequest> next_;
 };

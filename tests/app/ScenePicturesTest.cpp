@@ -68,6 +68,8 @@ TEST_F(ScenePicturesTest, TheNextScenesPicturesArePreparedDuringTheLoadingSceneA
   cache->FinishPrewarm();
   const std::set<std::string> menu = PicturesOf("Mainmenu");
   for (const std::string& p : menu) EXPECT_GT(cache->ReadyBucket(p), 0) << p << " of the running scene";
+  const std::set<std::string> loading = PicturesOf(SceneHandoff::kLoadingScene);
+  for (const std::string& p : loading) EXPECT_GT(cache->ReadyBucket(p), 0) << p << " made before it first opens";
 
   ASSERT_TRUE(game.RunUntilScene(SceneHandoff::kLoadingScene));
   const std::string next = SplashObj::LoadScene;
@@ -77,15 +79,17 @@ TEST_F(ScenePicturesTest, TheNextScenesPicturesArePreparedDuringTheLoadingSceneA
   ASSERT_EQ(game.engine().sceneName(), SceneHandoff::kLoadingScene) << "still loading";
   for (const std::string& p : upcoming) EXPECT_GT(cache->ReadyBucket(p), 0) << p << " of " << next;
 
+  for (const std::string& p : loading) EXPECT_GT(cache->ReadyBucket(p), 0) << p << " let go while shown";
+
   ASSERT_TRUE(game.RunUntilScene(next));
-  const std::set<std::string> loading = PicturesOf(SceneHandoff::kLoadingScene);
   const std::set<std::string> menuOnly = Minus(Minus(menu, upcoming), loading);
   ASSERT_FALSE(menuOnly.empty());
   for (const std::string& p : menuOnly) EXPECT_EQ(cache->ReadyBucket(p), 0) << p << " kept after the menu closed";
   for (const std::string& p : upcoming) EXPECT_GT(cache->ReadyBucket(p), 0) << p << " let go while shown";
-  cache->FinishPrewarm();
-  for (const std::string& p : loading)
-    EXPECT_GT(cache->ReadyBucket(p), 0) << p << ": the loading scene comes between every two scenes";
+  // The loading scene's pictures come back from the disk the next time it opens.
+  const std::set<std::string> loadingOnly = Minus(loading, upcoming);
+  ASSERT_FALSE(loadingOnly.empty());
+  for (const std::string& p : loadingOnly) EXPECT_EQ(cache->ReadyBucket(p), 0) << p << " kept while another plays";
 }
 
 }  // namespace

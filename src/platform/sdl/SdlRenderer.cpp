@@ -171,8 +171,24 @@ void SdlRenderer::Draw(DrawList frame) {
   unpresented_ = true;
 }
 
+void SdlRenderer::HoldForPictures() {
+  if (!last_.items.empty()) heldFrames_ = kHeldFrames;
+}
+
+bool SdlRenderer::PicturesReady(const DrawList& frame) {
+  bool ready = true;
+  for (const DrawItem& item : frame.items)
+    if (!item.image.empty() && !images_->Texture(item.image, item.imagePixels)) ready = false;
+  return ready;
+}
+
 bool SdlRenderer::DrawChanged(DrawList frame) {
   images_->Pump();  // pictures finished since the last frame change what is drawn
+  if (heldFrames_ > 0) {
+    --heldFrames_;
+    if (!PicturesReady(frame)) return false;
+    heldFrames_ = 0;
+  }
   const bool resized = frame.width != last_.width || frame.height != last_.height;
   const bool whole = redraw_ || resized || drawnGeneration_ != images_->Generation();
   if (!whole && frame == last_) return false;

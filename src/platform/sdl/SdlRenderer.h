@@ -43,6 +43,10 @@ class SdlRenderer {
   bool DrawChanged(DrawList frame);
   // The next DrawChanged draws whatever it gets: the window's pixels were lost (uncovered, resized).
   void RequestRedraw() { redraw_ = true; }
+  // A new scene opens whole rather than picture by picture: the frames that follow leave the last one on the
+  // screen until every picture they show is ready, for at most kHeldFrames. Nothing is held before a first frame.
+  void HoldForPictures();
+  static constexpr int kHeldFrames = 15;
   // Shows the frame drawn last in the window, when one was drawn since the last present.
   void Present();
   // Writes the last frame as a PNG; false, logged, when it cannot.
@@ -57,6 +61,8 @@ class SdlRenderer {
  private:
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::string& assetsDir,
               ImageCache::Settings pictures);
+  // Whether every picture of the frame has a texture; those that have none are asked for.
+  bool PicturesReady(const DrawList& frame);
   // Draws the frame on the current target; with an area, only there (the clip is already set to it).
   void Render(const DrawList& frame, const SDL_Rect* area = nullptr);
   // A texture of the screen's size that holds the last frame, so a change redraws only its own part; false where
@@ -79,6 +85,7 @@ class SdlRenderer {
   DrawList last_;
   uint64_t drawnGeneration_ = 0;  // the pictures' generation the last frame was drawn with
   bool redraw_ = true;
+  int heldFrames_ = 0;
   bool unpresented_ = false;
   // A software renderer's window keeps its pixels: changes are drawn straight into it, with no canvas.
   bool drawsIntoWindow_ = false;

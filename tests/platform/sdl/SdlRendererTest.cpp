@@ -225,6 +225,34 @@ TEST_F(SdlRendererTest, OnlyAFrameThatChangedIsDrawnAgain) {
   EXPECT_PRED2(Near, Shot().At(345, 180), kBackground) << "the last frame drawn is the one shown: all erased";
 }
 
+// A scene opens whole: while a picture it shows is still being made, the last frame stays on the screen.
+TEST_F(SdlRendererTest, ANewSceneShowsOnceItsPicturesAreReady) {
+  renderer->images().SetDrawsWait(false);
+  auto shown = [&] {
+    const std::string file = (assets / "shown.png").string();
+    EXPECT_TRUE(renderer->Screenshot(file));
+    return RgbaImage::Load(file).value_or(RgbaImage{});
+  };
+  SpriteRenderer& cake = Sprite("art/red.svg", {0, 0, 0});
+  Frames(1);
+  renderer->HoldForPictures();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build())) << "nothing on the screen yet: the first frame is not held";
+  renderer->images().FinishPrewarm();
+  ASSERT_TRUE(renderer->DrawChanged(drawer.Build()));
+  ASSERT_PRED2(Near, shown().At(320, 180), kStrawberry);
+
+  cake.gameObject().SetActive(false);
+  Sprite("art/mint.svg", {2, 0, 0});
+  renderer->HoldForPictures();
+  EXPECT_FALSE(renderer->DrawChanged(drawer.Build())) << "the mint picture is not made yet";
+  EXPECT_PRED2(Near, shown().At(320, 180), kStrawberry) << "the last frame stays";
+  renderer->images().FinishPrewarm();
+  EXPECT_TRUE(renderer->DrawChanged(drawer.Build()));
+  const RgbaImage opened = shown();
+  EXPECT_PRED2(Near, opened.At(420, 180), kMint);
+  EXPECT_PRED2(Near, opened.At(320, 180), kBackground);
+}
+
 // Without a graphics chip the window is drawn by SDL's software renderer straight into its own pixels, and each
 // change redraws only its part: what the window holds is always what drawing the whole frame gives.
 TEST_F(SdlRendererTest, ChangesDrawnIntoTheWindowLeaveItAsAWholeFrameWould) {
