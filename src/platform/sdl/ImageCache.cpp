@@ -56,9 +56,6 @@ constexpr int kAnySize = INT_MAX;  // a PNG has one size, good for every drawn s
 // Textures made in one frame from finished pictures, when frames do not wait: the rest go next frame.
 constexpr auto kPumpBudget = std::chrono::milliseconds(4);
 constexpr unsigned kMostImageWorkers = 4;
-// Pixels finished but not yet made into textures, past which the workers wait for the frames to catch up: read
-// back from disk, a scene's pictures come far faster than a frame's few milliseconds turn them into textures.
-constexpr size_t kMostWaitingBytes = size_t{8} << 20;
 // A picture drawn this many times in a row at one size has come to rest there: worth a texture of exactly that size.
 constexpr int kSteadyDraws = 10;
 
@@ -530,12 +527,10 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
 void ImageCache::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    // A picture near the screen's size waits while another is being made or waits for its texture: each is a
-    // surface and then a texture of several megabytes, and two at once were the game's highest memory.
     auto takeable = jobs_.end();
     changed_.wait(lock, [&] {
-      takeable = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return !j.large || largeBusy_ == 0; });
-      return stopping_ || (takeable != jobs_.end() && WaitingBytes() < kMostWaitingBytes);
+      takeable = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return MayStart(j); });
+      return stopping_ || takeable != jobs_.end();
     });
     if (stopping_) {
       // SDL keeps each thread's error text until told; threads it did not start must say so.
@@ -545,14 +540,26 @@ void ImageCache::Work() {
     Job job = std::move(*takeable);
     jobs_.erase(takeable);
     if (job.large) ++largeBusy_;
+    bytesInHand_ += job.bytes;
     auto running = running_.insert(job.path);
     lock.unlock();
     Finished finished = Produce(job);
     lock.lock();
     running_.erase(running);
+    // What it made replaces what it was thought to make.
+    finished.bytesInHand =
+        finished.surface ? static_cast<size_t>(finished.surface->h) * static_cast<size_t>(finished.surface->pitch) : 0;
+    bytesInHand_ = bytesInHand_ - job.bytes + finished.bytesInHand;
     finished_.push_back(std::move(finished));
     changed_.notify_all();
   }
+}
+
+bool ImageCache::MayStart(const Job& job) const {
+  // A picture near the screen's size waits while another is being made or waits for its texture: each is a
+  // surface and then a texture of several megabytes, and two at once were the game's highest memory.
+  if (job.large && largeBusy_ > 0) return false;
+  return bytesInHand_ == 0 || bytesInHand_ + job.bytes <= settings_.mostBytesInHand;
 }
 
 void ImageCache::FinishPrewarm() {
@@ -580,27 +587,21 @@ void ImageCache::FinishPumping() {
 
 ImageCache::Job ImageCache::JobFor(const std::string& path, int bucket, int width, int height) const {
   constexpr int kLargeShare = 4;  // a quarter of the screen's longer side squared
-  const int64_t pixels = width > 0 ? int64_t{width} * height : int64_t{bucket} * bucket;
-  const bool large = bucket != kAnySize && pixels >= int64_t{largest_} * largest_ / kLargeShare;
-  return {path, bucket, width, height, large};
+  const int64_t pixels = bucket == kAnySize ? 0 : width > 0 ? int64_t{width} * height : int64_t{bucket} * bucket;
+  const bool large = pixels >= int64_t{largest_} * largest_ / kLargeShare;
+  return {path, bucket, width, height, large, static_cast<size_t>(pixels) * 4};
 }
 
 void ImageCache::AcceptAndRelease(Finished& finished) {
   const bool large = finished.large;
+  const size_t bytes = finished.bytesInHand;
   Accept(finished);
-  if (!large) return;
   {
     std::lock_guard lock(mutex_);
-    --largeBusy_;
+    if (large) --largeBusy_;
+    bytesInHand_ -= bytes;
   }
   changed_.notify_all();
-}
-
-size_t ImageCache::WaitingBytes() const {
-  size_t bytes = 0;
-  for (const Finished& f : finished_)
-    if (f.surface) bytes += static_cast<size_t>(f.surface->h) * static_cast<size_t>(f.surface->pitch);
-  return bytes;
 }
 
 void ImageCache::Pump() {

@@ -47,6 +47,10 @@ class ImageCache {
     // The pixel format textures are made in: a software renderer copies a texture in its screen's own order
     // several times faster than one it must reorder pixel by pixel.
     uint32_t textureFormat = SDL_PIXELFORMAT_RGBA32;
+    // Bytes of pixels being made or finished and waiting for their textures, past which workers wait for the
+    // frames to catch up (one picture larger than this still goes on its own): read back from disk, a scene's
+    // pictures come far faster than a frame's few milliseconds turn them into textures.
+    size_t mostBytesInHand = size_t{8} << 20;
   };
 
   ImageCache(SDL_Renderer* renderer, std::string assetsDir);
@@ -120,6 +124,7 @@ class ImageCache {
     int bucket;
     int width = 0, height = 0;  // stretched to exactly this size, when set
     bool large = false;         // near the screen's size: made one at a time
+    size_t bytes = 0;           // the pixels it will make, as far as is known before
   };
   struct Finished {
     std::string path;
@@ -130,6 +135,7 @@ class ImageCache {
     std::optional<uint32_t> onlyColour;  // the one colour of every pixel: kept as a few pixels, stretched
     int width = 0, height = 0;           // as the job asked
     bool large = false;
+    size_t bytesInHand = 0;  // counted in bytesInHand_ until its texture is made
   };
 
   // The longer side, in whole pixels, a picture drawn this large needs to be sharp; the bucket asked for it.
@@ -150,10 +156,10 @@ class ImageCache {
   // Makes textures of everything finished, however long it takes.
   void FinishPumping();
   Job JobFor(const std::string& path, int bucket, int width = 0, int height = 0) const;
-  // Makes the texture of finished work, and lets the next large picture be made once a large one has its texture.
+  // Makes the texture of finished work, and lets the next pictures be made once it holds no more pixels.
   void AcceptAndRelease(Finished& finished);
-  // The bytes of pixels finished and waiting for their textures (call with the lock held).
-  size_t WaitingBytes() const;
+  // Whether a worker may start the job now (call with the lock held).
+  bool MayStart(const Job& job) const;
   void Store(Entry& entry, const Finished& finished);
   // A texture of the pixels in the textures' format; null when none can be made.
   SDL_Texture* TextureOf(SDL_Surface* rgba);
@@ -183,6 +189,7 @@ class ImageCache {
   std::deque<Job> jobs_;
   std::multiset<std::string> running_;
   int largeBusy_ = 0;  // large pictures being made or waiting for their texture
+  size_t bytesInHand_ = 0;  // pixels being made or waiting for their textures
   std::vector<Finished> finished_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;

@@ -69,10 +69,12 @@ class ImageCacheTest : public ::testing::Test {
     SDL_FreeSurface(target);
   }
   // A cache as the window has it: frames never wait; rasterising passes the gate.
-  ImageCache& WindowCache(std::filesystem::path diskDir = {}) {
+  ImageCache& WindowCache(std::filesystem::path diskDir = {},
+                          size_t mostBytesInHand = ImageCache::Settings{}.mostBytesInHand) {
     ImageCache::Settings settings;
     settings.drawsWait = false;
     settings.diskCacheDir = std::move(diskDir);
+    settings.mostBytesInHand = mostBytesInHand;
     settings.rasterise = [this](const std::string& svg, int size) {
       gate.Pass();
       return ImageCache::RasteriseSvg(svg, size);
@@ -237,6 +239,35 @@ TEST_F(ImageCacheTest, PicturesNearTheScreensSizeAreMadeOneAtATime) {
   }
   EXPECT_EQ(cache.Size(), 4u) << "the second made once a frame took the first";
   EXPECT_EQ(gate.Arrived(), 4);
+}
+
+// Finished pixels wait for a frame to make their textures; workers stop making more past the limit, counting
+// what they are making and what a frame is turning into textures, so a scene's pictures never pile up.
+TEST_F(ImageCacheTest, WorkersHoldNoMorePixelsThanTheLimitUntilFramesTakeThem) {
+  const size_t onePicture = 100 * 100 * 4;
+  ImageCache& cache = WindowCache({}, onePicture * 5 / 2);
+  std::vector<ImageRequest> scene;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    Write(assets / "art" / (std::string(name) + ".svg"), Tile("#e63950"));
+    scene.push_back({std::string("art/") + name + ".svg", {100, 100}});
+  }
+  cache.Prewarm(scene);
+  gate.AwaitArrivals(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(gate.Arrived(), 2) << "a third would pass the limit";
+  for (int frame = 0; frame < 1000 && cache.Size() < scene.size(); ++frame) {
+    cache.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(cache.Size(), scene.size()) << "each frame's textures make room for more";
+
+  ImageCache& tight = WindowCache({}, onePicture / 2);
+  tight.Prewarm({{"art/red.svg", {100, 100}}});
+  for (int frame = 0; frame < 1000 && tight.Size() < 1; ++frame) {
+    tight.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(tight.Size(), 1u) << "a picture larger than the limit is still made, on its own";
 }
 
 TEST_F(ImageCacheTest, NoPictureIsRasterisedLargerThanTheScreen) {
