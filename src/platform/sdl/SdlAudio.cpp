@@ -140,7 +140,22 @@ int SdlAudio::FreeChannel() {
   return first;
 }
 
+void SdlAudio::LetGoOfIdleLongClips(std::string_view except) {
+  for (const auto& [path, stream] : streams_) {
+    auto decoded = chunks_.find(path);
+    if (path == except || decoded == chunks_.end()) continue;
+    bool playing = false;
+    for (int channel = 0; channel < ChannelCount() && !playing; ++channel)
+      playing = Mix_Playing(channel) && Mix_GetChunk(channel) == decoded->second;
+    if (playing) continue;
+    Mix_FreeChunk(decoded->second);
+    chunks_.erase(decoded);
+  }
+}
+
 VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {
+  // Music decoded for a moment of two tunes at once would otherwise stay, megabytes of it.
+  LetGoOfIdleLongClips(clip.path());
   if (auto kept = streams_.find(clip.path()); kept != streams_.end()) {
     if (!StreamBusy()) return StartStream(kept->second, clip, volume, loop);
     // The mixer has one music stream: a second long clip at once is decoded after all.
@@ -184,6 +199,7 @@ void SdlAudio::StopVoice(VoiceId voice) {
     channelVoice_[static_cast<size_t>(channel)] = 0;
   }
   voices_.erase(voice);
+  LetGoOfIdleLongClips();
 }
 
 bool SdlAudio::VoicePlaying(VoiceId voice) const {

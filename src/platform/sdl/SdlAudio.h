@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,8 @@ class SdlAudio : public AudioSystem {
   int MusicVolume(float volume) const;
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   int FreeChannel();
+  // Frees what a long clip holds decoded (from two playing at once) while no channel plays it; never the except one.
+  void LetGoOfIdleLongClips(std::string_view except = {});
   // The channel still carrying the voice, or -1.
   int ChannelOf(VoiceId voice) const;
   // Milliseconds of unpaused device time.

@@ -102,6 +102,10 @@ TEST_F(SdlAudioTest, ALongClipIsStreamedAndOnlyShortOnesAreHeldDecoded) {
   EXPECT_TRUE(audio->IsPlaying(second));
   VoiceId again = audio->Play(music, 0.5f, true);
   EXPECT_TRUE(audio->IsPlaying(again)) << "the stream is free again";
+  EXPECT_GT(mixer->DecodedBytes(), oneSecond * 19) << "the decoded copy still plays";
+  audio->Stop(second);
+  EXPECT_EQ(mixer->DecodedBytes(), oneSecond) << "the decoded copy goes once nothing plays it";
+  EXPECT_TRUE(audio->IsPlaying(again));
 }
 
 // The mixer decodes the shipped Ogg sounds to the length headless runs read from their headers.
