@@ -76,6 +76,9 @@ class AudioSystem : public Tracked {
 
   // Counts voices' lengths in this game clock from now on (the engine's Time; kept by reference).
   void FollowClock(const Time& clock);
+  // A scene changed: what the clips not playing hold decoded is let go, as most will not play again soon; each is
+  // decoded again from its file when next played.
+  void LetGoOfIdleSounds() { ReleaseIdle(); }
 
  protected:
   // The seconds of one pass of the file, or nothing when this backend cannot read it.
@@ -90,6 +93,7 @@ class AudioSystem : public Tracked {
   virtual void ApplyMasterVolume(float /*volume*/) {}
   virtual void ApplyPause(bool paused) = 0;
   virtual void OnClockAttached() {}
+  virtual void ReleaseIdle() {}
 
   const Time* clock() const { return clock_; }
 

@@ -143,6 +143,7 @@ void Engine::Step(double dt) {
     sceneStartPending_ = false;
     sceneStartTime_ = time.time;
     trace.Emit("scene", {{"name", scene_->name()}});
+    audio_->LetGoOfIdleSounds();
     for (size_t i = 0; i < onSceneStarted.size(); ++i) onSceneStarted[i](scene_->name());
   }
 

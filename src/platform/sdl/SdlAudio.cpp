@@ -123,6 +123,9 @@ VoiceId SdlAudio::StartStream(Stream& stream, const AudioClip& clip, float volum
 
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
   auto it = chunks_.find(clip.path());
+  // Let go at a scene change while it was idle: decoded again from its file.
+  if (it == chunks_.end() && clip.found() && !streams_.count(clip.path()) && Decode(clip))
+    it = chunks_.find(clip.path());
   return it != chunks_.end() ? it->second : silence_;
 }
 
@@ -140,17 +143,27 @@ int SdlAudio::FreeChannel() {
   return first;
 }
 
+bool SdlAudio::Plays(const Mix_Chunk* chunk) const {
+  for (int channel = 0; channel < ChannelCount(); ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+  return false;
+}
+
 void SdlAudio::LetGoOfIdleLongClips(std::string_view except) {
   for (const auto& [path, stream] : streams_) {
     auto decoded = chunks_.find(path);
-    if (path == except || decoded == chunks_.end()) continue;
-    bool playing = false;
-    for (int channel = 0; channel < ChannelCount() && !playing; ++channel)
-      playing = Mix_Playing(channel) && Mix_GetChunk(channel) == decoded->second;
-    if (playing) continue;
+    if (path == except || decoded == chunks_.end() || Plays(decoded->second)) continue;
     Mix_FreeChunk(decoded->second);
     chunks_.erase(decoded);
   }
+}
+
+void SdlAudio::ReleaseIdle() {
+  std::erase_if(chunks_, [&](const auto& decoded) {
+    if (Plays(decoded.second)) return false;
+    Mix_FreeChunk(decoded.second);
+    return true;
+  });
 }
 
 VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {

@@ -46,6 +46,7 @@ class SdlAudio : public AudioSystem {
   int CountPlaying() const override;
   void ApplyMasterVolume(float volume) override;
   void ApplyPause(bool paused) override;
+  void ReleaseIdle() override;
 
  private:
   struct Voice {
@@ -73,6 +74,8 @@ class SdlAudio : public AudioSystem {
   int FreeChannel();
   // Frees what a long clip holds decoded (from two playing at once) while no channel plays it; never the except one.
   void LetGoOfIdleLongClips(std::string_view except = {});
+  // Whether a channel plays the chunk now (a paused one counts).
+  bool Plays(const Mix_Chunk* chunk) const;
   // The channel still carrying the voice, or -1.
   int ChannelOf(VoiceId voice) const;
   // Milliseconds of unpaused device time.

@@ -108,6 +108,28 @@ TEST_F(SdlAudioTest, ALongClipIsStreamedAndOnlyShortOnesAreHeldDecoded) {
   EXPECT_TRUE(audio->IsPlaying(again));
 }
 
+// At a scene change the short clips not playing are let go; played again, each is decoded again from its file.
+TEST_F(SdlAudioTest, IdleClipsAreLetGoAtASceneChangeAndDecodedAgainWhenPlayed) {
+  testing::WriteWav(dir / "sounds/chop.wav", {.frames = 44100});
+  testing::WriteWav(dir / "sounds/whisk.wav", {.frames = 44100 * 2});
+  AudioDriver driver("dummy");
+  std::unique_ptr<AudioSystem> audio = SdlAudio::Open({dir});
+  auto* mixer = dynamic_cast<SdlAudio*>(audio.get());
+  ASSERT_NE(mixer, nullptr);
+  const AudioClip& chop = audio->Load("sounds/chop.wav");
+  const size_t oneSecond = mixer->DecodedBytes();
+  VoiceId whisk = audio->Play("sounds/whisk.wav", 1, true);
+  ASSERT_EQ(mixer->DecodedBytes(), oneSecond * 3);
+
+  audio->LetGoOfIdleSounds();
+  EXPECT_EQ(mixer->DecodedBytes(), oneSecond * 2) << "the whisk plays on; the chop is let go";
+  EXPECT_TRUE(audio->IsPlaying(whisk));
+  VoiceId again = audio->Play(chop);
+  EXPECT_TRUE(audio->IsPlaying(again));
+  EXPECT_EQ(mixer->DecodedBytes(), oneSecond * 3) << "decoded again to play";
+  EXPECT_NEAR(chop.duration(), 1.0, 0.01);
+}
+
 // The mixer decodes the shipped Ogg sounds to the length headless runs read from their headers.
 TEST_F(SdlAudioTest, AShippedOggSoundDecodesToTheLengthHeadlessRunsCount) {
   ASSERT_EQ(testing::RunSoundgen({(dir / "sounds").string(), "pop", "music_kitchen"}), 0);
