@@ -53,7 +53,7 @@ void ScenePictures::SceneStarted(const std::string& name) {
 void ScenePictures::Prepare(const std::string& name) {
   next_ = PicturesOf(name);
   nextScene_ = name;
-  images_.Prewarm(next_);
+  images_.PrepareForLater(next_);
 }
 
 }  // namespace cakery

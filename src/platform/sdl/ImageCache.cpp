@@ -335,6 +335,7 @@ void ImageCache::Wait(Entry& entry, const std::string& path, int need) {
 }
 
 void ImageCache::Accept(Finished& finished) {
+  if (finished.diskOnly) return;  // nothing to show yet: it waits on disk
   auto it = entries_.find(finished.path);
   if (it == entries_.end()) {
     // Let go while it was being made.
@@ -464,6 +465,29 @@ void ImageCache::Prewarm(const std::vector<ImageRequest>& requests) {
   }
 }
 
+void ImageCache::PrepareForLater(const std::vector<ImageRequest>& requests) {
+  std::vector<ImageRequest> now;
+  for (const ImageRequest& r : requests) {
+    const auto [width, height] = WholePixels(r.pixels);
+    const Entry* known = entries_.count(r.path) ? &entries_.at(r.path) : nullptr;
+    Job job = JobFor(r.path, std::max(width, height), width, height);
+    const bool onDisk = disk_ && job.large && !r.keepPixels && (!known || (!known->texture && known->asked == 0)) &&
+                        MayBeExact(r.path, known ? *known : Entry{}, width, height);
+    if (!onDisk) {
+      now.push_back(r);
+      continue;
+    }
+    job.diskOnly = true;
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    StartWorkers();
+    changed_.notify_one();
+  }
+  Prewarm(now);
+}
+
 void ImageCache::StartWorkers() {
   if (!workers_.empty()) return;
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -505,7 +529,9 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
       text, job.bucket,
       exact ? RasteriserName() + " stretched to " + std::to_string(job.width) + "x" + std::to_string(job.height)
             : RasteriserName());
-  if (disk_) {
+  finished.diskOnly = job.diskOnly;
+  if (job.diskOnly && disk_->Has(key)) return finished;
+  if (disk_ && !job.diskOnly) {
     finished.surface = ReadBack(*disk_, key);
     if (finished.surface) {
       ++fromDisk_;
@@ -521,6 +547,10 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
   const SDL_Surface& made = *finished.surface;
   if (disk_)
     disk_->Store(key, {made.w, made.h, static_cast<size_t>(made.pitch), static_cast<const uint8_t*>(made.pixels)});
+  if (job.diskOnly) {
+    SDL_FreeSurface(finished.surface);
+    finished.surface = nullptr;
+  }
   return finished;
 }
 

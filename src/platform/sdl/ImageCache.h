@@ -79,6 +79,10 @@ class ImageCache {
   // Starts rasterising the pictures on worker threads, behind what draws are waiting for; textures are made as
   // they finish.
   void Prewarm(const std::vector<ImageRequest>& requests);
+  // Pictures of a scene that opens later: the small ones are made into textures now, while those near the screen's
+  // size are only made ready on disk, as they would hold megabytes all the time in between; those come in as the
+  // scene opens, read back in a frame or two. Without a disk cache, as Prewarm.
+  void PrepareForLater(const std::vector<ImageRequest>& requests);
   // Waits for every picture asked for so far and makes its texture.
   void FinishPrewarm();
   // Makes textures of the pictures finished so far (call once a frame); when draws do not wait, only as many as
@@ -125,6 +129,7 @@ class ImageCache {
     int width = 0, height = 0;  // stretched to exactly this size, when set
     bool large = false;         // near the screen's size: made one at a time
     size_t bytes = 0;           // the pixels it will make, as far as is known before
+    bool diskOnly = false;      // stored on disk for later, kept in no texture
   };
   struct Finished {
     std::string path;
@@ -136,6 +141,7 @@ class ImageCache {
     int width = 0, height = 0;           // as the job asked
     bool large = false;
     size_t bytesInHand = 0;  // counted in bytesInHand_ until its texture is made
+    bool diskOnly = false;
   };
 
   // The longer side, in whole pixels, a picture drawn this large needs to be sharp; the bucket asked for it.

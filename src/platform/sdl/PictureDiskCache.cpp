@@ -236,6 +236,11 @@ bool PictureDiskCache::Load(uint64_t key, const Room& room) const {
   return true;
 }
 
+bool PictureDiskCache::Has(uint64_t key) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FileFor(key), ec);
+}
+
 bool PictureDiskCache::Store(uint64_t key, const Pixels& pixels) const {
   if (pixels.rgba.size() != static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4) return false;
   return Store(key, Rows{pixels.width, pixels.height, static_cast<size_t>(pixels.width) * 4, pixels.rgba.data()});

@@ -44,6 +44,8 @@ class PictureDiskCache {
   // file is damaged (it is removed; what the room holds is then undefined).
   bool Load(uint64_t key, const Room& room) const;
   std::optional<Pixels> Load(uint64_t key) const;
+  // Whether pixels are stored under the key (they are not read, nor checked).
+  bool Has(uint64_t key) const;
   // Stores the pixels under the key, then trims the oldest files past the limit; false when the disk refuses.
   bool Store(uint64_t key, const Rows& rows) const;
   bool Store(uint64_t key, const Pixels& pixels) const;

@@ -311,6 +311,33 @@ TEST_F(ImageCacheTest, EvictionFreesThePicturesNoLoadedSceneUsesAndDropsTheirQue
   EXPECT_NE(cache.Texture("art/red.svg", {100, 100}), nullptr);
 }
 
+// The scene after the loading scene: its small pictures become textures at once, while a backdrop only waits on
+// disk until the scene opens, so the loading scene never holds both screens' backdrops.
+TEST_F(ImageCacheTest, APictureNearTheScreensSizeForALaterSceneWaitsOnDisk) {
+  const std::filesystem::path disk = std::filesystem::path(testing::FreshTempDir("image-later")) / "pictures";
+  ImageCache& cache = WindowCache(disk);
+  cache.PrepareForLater({{"art/red.svg", {640, 360}}, {"art/mint.svg", {60, 60}}});
+  cache.FinishPrewarm();
+  EXPECT_GT(cache.ReadyBucket("art/mint.svg"), 0) << "a small one is ready in memory";
+  EXPECT_EQ(cache.ReadyBucket("art/red.svg"), 0) << "the backdrop holds no memory yet";
+  EXPECT_EQ(cache.Rasterised(), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 2) << "both are on disk";
+
+  cache.PrepareForLater({{"art/red.svg", {640, 360}}});
+  cache.FinishPrewarm();
+  EXPECT_EQ(cache.Rasterised(), 2) << "prepared again: already on disk";
+  cache.Prewarm({{"art/red.svg", {640, 360}}});
+  cache.FinishPrewarm();
+  EXPECT_GT(cache.ReadyBucket("art/red.svg"), 0) << "the scene opens: read back";
+  EXPECT_EQ(cache.FromDisk(), 1);
+  EXPECT_EQ(cache.Rasterised(), 2);
+
+  ImageCache& diskless = WindowCache();
+  diskless.PrepareForLater({{"art/red.svg", {640, 360}}});
+  diskless.FinishPrewarm();
+  EXPECT_GT(diskless.ReadyBucket("art/red.svg"), 0) << "with no disk cache, it is kept in memory";
+}
+
 TEST_F(ImageCacheTest, ASecondLaunchReadsItsPicturesFromTheDiskCache) {
   const std::filesystem::path disk = std::filesystem::path(testing::FreshTempDir("image-disk")) / "pictures";
   auto pixelsOf = [](SDL_Surface* s) {
