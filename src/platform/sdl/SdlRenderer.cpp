@@ -183,10 +183,13 @@ bool SdlRenderer::PicturesReady(const DrawList& frame) {
 }
 
 bool SdlRenderer::DrawChanged(DrawList frame) {
+  const uint64_t generation = images_->Generation();
   images_->Pump();  // pictures finished since the last frame change what is drawn
   if (heldFrames_ > 0) {
     --heldFrames_;
-    if (!PicturesReady(frame)) return false;
+    // Pictures that came in this frame show in the next: a backdrop's texture and the whole screen drawn in one
+    // frame would make the scene's first frame its heaviest.
+    if (images_->Generation() != generation || !PicturesReady(frame)) return false;
     heldFrames_ = 0;
   }
   const bool resized = frame.width != last_.width || frame.height != last_.height;

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
@@ -246,8 +247,16 @@ TEST_F(SdlRendererTest, ANewSceneShowsOnceItsPicturesAreReady) {
   renderer->HoldForPictures();
   EXPECT_FALSE(renderer->DrawChanged(drawer.Build())) << "the mint picture is not made yet";
   EXPECT_PRED2(Near, shown().At(320, 180), kStrawberry) << "the last frame stays";
-  renderer->images().FinishPrewarm();
-  EXPECT_TRUE(renderer->DrawChanged(drawer.Build()));
+  bool drew = false;
+  for (int frame = 1; frame < SdlRenderer::kHeldFrames && !drew; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for the worker to make it
+    const uint64_t before = renderer->images().Generation();
+    drew = renderer->DrawChanged(drawer.Build());
+    if (drew) {
+      EXPECT_EQ(renderer->images().Generation(), before) << "its texture was made in a frame of its own";
+    }
+  }
+  ASSERT_TRUE(drew);
   const RgbaImage opened = shown();
   EXPECT_PRED2(Near, opened.At(420, 180), kMint);
   EXPECT_PRED2(Near, opened.At(320, 180), kBackground);
