@@ -559,7 +559,7 @@ void ImageCache::Work() {
   for (;;) {
     auto takeable = jobs_.end();
     changed_.wait(lock, [&] {
-      takeable = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return MayStart(j); });
+      takeable = NextJob();
       return stopping_ || takeable != jobs_.end();
     });
     if (stopping_) {
@@ -585,11 +585,18 @@ void ImageCache::Work() {
   }
 }
 
-bool ImageCache::MayStart(const Job& job) const {
-  // A picture near the screen's size waits while another is being made or waits for its texture: each is a
-  // surface and then a texture of several megabytes, and two at once were the game's highest memory.
-  if (job.large && largeBusy_ > 0) return false;
-  return bytesInHand_ == 0 || bytesInHand_ + job.bytes <= settings_.mostBytesInHand;
+std::deque<ImageCache::Job>::iterator ImageCache::NextJob() {
+  for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
+    // A picture near the screen's size waits while another is being made or waits for its texture: each is a
+    // surface and then a texture of several megabytes, and two at once were the game's highest memory. Smaller
+    // ones go on beside it.
+    if (job->large && largeBusy_ > 0) continue;
+    // One waiting for room holds back those behind it: else small ones would keep passing it, and a backdrop the
+    // scene waits for would come last.
+    const bool fits = bytesInHand_ == 0 || bytesInHand_ + job->bytes <= settings_.mostBytesInHand;
+    return fits ? job : jobs_.end();
+  }
+  return jobs_.end();
 }
 
 void ImageCache::FinishPrewarm() {

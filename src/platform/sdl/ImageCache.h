@@ -164,8 +164,8 @@ class ImageCache {
   Job JobFor(const std::string& path, int bucket, int width = 0, int height = 0) const;
   // Makes the texture of finished work, and lets the next pictures be made once it holds no more pixels.
   void AcceptAndRelease(Finished& finished);
-  // Whether a worker may start the job now (call with the lock held).
-  bool MayStart(const Job& job) const;
+  // The job a worker may start now, or the end of the queue (call with the lock held).
+  std::deque<Job>::iterator NextJob();
   void Store(Entry& entry, const Finished& finished);
   // A texture of the pixels in the textures' format; null when none can be made.
   SDL_Texture* TextureOf(SDL_Surface* rgba);

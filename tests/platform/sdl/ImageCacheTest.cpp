@@ -261,6 +261,24 @@ TEST_F(ImageCacheTest, WorkersHoldNoMorePixelsThanTheLimitUntilFramesTakeThem) {
   }
   EXPECT_EQ(cache.Size(), scene.size()) << "each frame's textures make room for more";
 
+  ImageCache& queued = WindowCache({}, onePicture * 5 / 2);
+  Write(assets / "art/wide.svg", Tile("#8fd8c3"));
+  gate.Open(false);
+  const int before = gate.Arrived();
+  queued.Prewarm({{"art/red.svg", {100, 100}},
+                  {"art/wide.svg", {200, 200}},
+                  {"art/mint.svg", {100, 100}},
+                  {"art/plum.svg", {100, 100}}});
+  gate.AwaitArrivals(before + 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(gate.Arrived(), before + 1) << "the larger one waits for room, and none behind it passes it";
+  gate.Open();
+  for (int frame = 0; frame < 1000 && queued.Size() < 4; ++frame) {
+    queued.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(queued.Size(), 4u);
+
   ImageCache& tight = WindowCache({}, onePicture / 2);
   tight.Prewarm({{"art/red.svg", {100, 100}}});
   for (int frame = 0; frame < 1000 && tight.Size() < 1; ++frame) {
