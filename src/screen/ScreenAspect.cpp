@@ -10,7 +10,7 @@ namespace cakery {
 float ScreenAspect::Of(int widthPx, int heightPx) {
   if (heightPx <= 0) return 0;
   const float ratio = static_cast<float>(widthPx) / static_cast<float>(heightPx);
-  // Taken in double so that a shape falling exactly on a half (9:8 is 1.125) rounds the same way on every device.
+  // In double, so a shape lying exactly between two hundredths (9:8) comes out the same on every phone.
   const double hundredths = std::nearbyint(static_cast<double>(ratio) * 100.0);
   return static_cast<float>(hundredths / 100.0);
 }

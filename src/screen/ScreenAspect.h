@@ -6,15 +6,15 @@ namespace cakery {
 
 class Device;
 
-// How wide the screen is for its height, rounded to two decimals, so phones whose shapes differ by a hair get the
-// same layout.
+// The screen's shape as the scenes lay themselves out by it: width over height in hundredths, so two phones a hair
+// apart in shape show the cake the same way.
 class ScreenAspect {
  public:
   static float Of(int widthPx, int heightPx);
   static float Of(const Device& device);
-  // Logged whenever a scene fits itself to the screen, e.g. "Screen aspect 1.78" on a 1920x1080 phone.
+  // The line the log shows when a scene fits itself to the screen.
   static std::string LogLine(float aspect);
-  // iPads and other tablets of about 4:3 have room to spare around the cake, so their layout spreads out.
+  // A squarer screen, as most tablets have: there is room around the cake, and the scenes spread their pieces out.
   static bool IsNearlyFourThree(float aspect) { return aspect >= 1.3f && aspect < 1.4f; }
 };
 
