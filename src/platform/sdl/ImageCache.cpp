@@ -309,9 +309,13 @@ void ImageCache::Settle(Entry& entry, const std::string& path, Vec2 pixels) {
 void ImageCache::AskExactly(Entry& entry, const std::string& path, int width, int height) {
   entry.exactWidth = width;
   entry.exactHeight = height;
+  Queue(JobFor(path, std::max(width, height), width, height));
+}
+
+void ImageCache::Queue(Job job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(JobFor(path, std::max(width, height), width, height));
+    jobs_.push_back(std::move(job));
   }
   StartWorkers();
   changed_.notify_one();
@@ -469,21 +473,19 @@ void ImageCache::PrepareForLater(const std::vector<ImageRequest>& requests) {
   std::vector<ImageRequest> now;
   for (const ImageRequest& r : requests) {
     const auto [width, height] = WholePixels(r.pixels);
-    const Entry* known = entries_.count(r.path) ? &entries_.at(r.path) : nullptr;
+    const auto known = entries_.find(r.path);
+    const Entry unknown;
+    const Entry& entry = known != entries_.end() ? known->second : unknown;
     Job job = JobFor(r.path, std::max(width, height), width, height);
-    const bool onDisk = disk_ && job.large && !r.keepPixels && (!known || (!known->texture && known->asked == 0)) &&
-                        MayBeExact(r.path, known ? *known : Entry{}, width, height);
-    if (!onDisk) {
+    // One the running scene shows, or already on its way, stays as it is.
+    const bool waitsOnDisk = disk_ && job.large && !r.keepPixels && !entry.texture && entry.asked == 0 &&
+                             MayBeExact(r.path, entry, width, height);
+    if (!waitsOnDisk) {
       now.push_back(r);
       continue;
     }
     job.diskOnly = true;
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
-    }
-    StartWorkers();
-    changed_.notify_one();
+    Queue(std::move(job));
   }
   Prewarm(now);
 }
@@ -505,7 +507,8 @@ ImageCache::Finished ImageCache::Produce(const Job& job) {
 
 ImageCache::Finished ImageCache::Load(const Job& job) {
   const std::string& path = job.path;
-  Finished finished{path, job.bucket, nullptr, {}, false, std::nullopt, job.width, job.height, job.large};
+  Finished finished{path, job.bucket, nullptr, {}, false, std::nullopt, job.width, job.height, job.large, 0,
+                    job.diskOnly};
   const std::string file = (std::filesystem::path(assetsDir_) / path).string();
   auto failed = [&](std::string error) {
     finished.error = std::move(error);
@@ -529,7 +532,6 @@ ImageCache::Finished ImageCache::Load(const Job& job) {
       text, job.bucket,
       exact ? RasteriserName() + " stretched to " + std::to_string(job.width) + "x" + std::to_string(job.height)
             : RasteriserName());
-  finished.diskOnly = job.diskOnly;
   if (job.diskOnly && disk_->Has(key)) return finished;
   if (disk_ && !job.diskOnly) {
     finished.surface = ReadBack(*disk_, key);

@@ -154,6 +154,8 @@ class ImageCache {
   void Settle(Entry& entry, const std::string& path, Vec2 pixels);
   // Queues work for the picture at exactly this size, behind what draws are waiting for.
   void AskExactly(Entry& entry, const std::string& path, int width, int height);
+  // Puts the job at the back of the queue and wakes a worker.
+  void Queue(Job job);
   // Queues work for the picture unless it is ready or already asked for; urgent work goes first.
   void Ask(Entry& entry, const std::string& path, int need, bool urgent);
   // Makes the picture ready on this thread, using what a worker finished or is finishing first.

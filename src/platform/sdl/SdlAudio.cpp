@@ -149,21 +149,21 @@ bool SdlAudio::Plays(const Mix_Chunk* chunk) const {
   return false;
 }
 
-void SdlAudio::LetGoOfIdleLongClips(std::string_view except) {
-  for (const auto& [path, stream] : streams_) {
-    auto decoded = chunks_.find(path);
-    if (path == except || decoded == chunks_.end() || Plays(decoded->second)) continue;
-    Mix_FreeChunk(decoded->second);
-    chunks_.erase(decoded);
-  }
-}
-
-void SdlAudio::ReleaseIdle() {
+template <typename Which>
+void SdlAudio::LetGoOfIdle(Which which) {
   std::erase_if(chunks_, [&](const auto& decoded) {
-    if (Plays(decoded.second)) return false;
+    if (!which(decoded.first) || Plays(decoded.second)) return false;
     Mix_FreeChunk(decoded.second);
     return true;
   });
+}
+
+void SdlAudio::LetGoOfIdleLongClips(std::string_view except) {
+  LetGoOfIdle([&](const std::string& path) { return path != except && streams_.count(path) > 0; });
+}
+
+void SdlAudio::ReleaseIdle() {
+  LetGoOfIdle([](const std::string&) { return true; });
 }
 
 VoiceId SdlAudio::StartVoice(const AudioClip& clip, float volume, bool loop) {

@@ -72,6 +72,9 @@ class SdlAudio : public AudioSystem {
   int MusicVolume(float volume) const;
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   int FreeChannel();
+  // Frees what the clips which(path) picks hold decoded, while no channel plays them.
+  template <typename Which>
+  void LetGoOfIdle(Which which);
   // Frees what a long clip holds decoded (from two playing at once) while no channel plays it; never the except one.
   void LetGoOfIdleLongClips(std::string_view except = {});
   // Whether a channel plays the chunk now (a paused one counts).

@@ -82,6 +82,14 @@ class ImageCacheTest : public ::testing::Test {
     caches.push_back(std::make_unique<ImageCache>(renderer, assets.string(), std::move(settings)));
     return *caches.back();
   }
+  // Frames of a couple of milliseconds, each making textures of what the workers finished, until the cache holds
+  // this many pictures (or a couple of seconds pass).
+  static void PumpFrames(ImageCache& cache, size_t pictures) {
+    for (int frame = 0; frame < 1000 && cache.Size() < pictures; ++frame) {
+      cache.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
   // A cache as screenshots have it: each draw waits for its picture.
   ImageCache& WaitingCache(std::filesystem::path diskDir) {
     ImageCache::Settings settings;
@@ -233,10 +241,7 @@ TEST_F(ImageCacheTest, PicturesNearTheScreensSizeAreMadeOneAtATime) {
   gate.AwaitArrivals(3);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(gate.Arrived(), 3) << "the first large one and both small ones; the second large one waits";
-  for (int frame = 0; frame < 1000 && cache.Size() < 4; ++frame) {
-    cache.Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpFrames(cache, 4);
   EXPECT_EQ(cache.Size(), 4u) << "the second made once a frame took the first";
   EXPECT_EQ(gate.Arrived(), 4);
 }
@@ -255,10 +260,7 @@ TEST_F(ImageCacheTest, WorkersHoldNoMorePixelsThanTheLimitUntilFramesTakeThem) {
   gate.AwaitArrivals(2);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(gate.Arrived(), 2) << "a third would pass the limit";
-  for (int frame = 0; frame < 1000 && cache.Size() < scene.size(); ++frame) {
-    cache.Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpFrames(cache, scene.size());
   EXPECT_EQ(cache.Size(), scene.size()) << "each frame's textures make room for more";
 
   ImageCache& queued = WindowCache({}, onePicture * 5 / 2);
@@ -273,18 +275,12 @@ TEST_F(ImageCacheTest, WorkersHoldNoMorePixelsThanTheLimitUntilFramesTakeThem) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(gate.Arrived(), before + 1) << "the larger one waits for room, and none behind it passes it";
   gate.Open();
-  for (int frame = 0; frame < 1000 && queued.Size() < 4; ++frame) {
-    queued.Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpFrames(queued, 4);
   EXPECT_EQ(queued.Size(), 4u);
 
   ImageCache& tight = WindowCache({}, onePicture / 2);
   tight.Prewarm({{"art/red.svg", {100, 100}}});
-  for (int frame = 0; frame < 1000 && tight.Size() < 1; ++frame) {
-    tight.Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpFrames(tight, 1);
   EXPECT_EQ(tight.Size(), 1u) << "a picture larger than the limit is still made, on its own";
 }
 
